@@ -1,0 +1,1 @@
+// Removed once the protocol core has sources of its own.
