@@ -8,8 +8,11 @@ build=${BUILD_DIR:-$root/build}
 BUILD_DIR=$build "$root/scripts/build.sh"
 
 export WINEPREFIX=$build/test-prefix
-rm -rf "$WINEPREFIX"
-"$root/scripts/make-prefix.sh" "$WINEPREFIX" Smartphone
+# ZELTO_KEEP_PREFIX=1 reuses the prefix of the last run (quicker while developing).
+if [ "${ZELTO_KEEP_PREFIX:-0}" != 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  "$root/scripts/make-prefix.sh" "$WINEPREFIX" Smartphone
+fi
 export LANG=C.UTF-8
 ZELTO_OWN_DISPLAY=1
 . "$root/scripts/wine-session.sh"
