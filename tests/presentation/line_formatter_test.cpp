@@ -1,0 +1,98 @@
+#include <doctest/doctest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "presentation/line_formatter.h"
+
+using LF = LineFormatter;
+
+namespace {
+
+// Builds a line and the expected text with one and the same time stamp (tries
+// again when the minute turned in between).
+void CheckLine(const std::function<std::wstring()>& build,
+               const std::function<std::wstring(const std::wstring&)>& expected) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::wstring before = LF::FormatTimeStamp();
+        std::wstring line = build();
+        if (before != LF::FormatTimeStamp()) continue;
+        CHECK(line == expected(before));
+        return;
+    }
+    FAIL("the clock kept turning");
+}
+
+struct TimeFormatOverride {
+    wchar_t saved[128] = {};
+    explicit TimeFormatOverride(const wchar_t* format) {
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved, 128);
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format);
+    }
+    ~TimeFormatOverride() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, saved); }
+};
+
+}  // namespace
+
+TEST_CASE("escaping") {
+    struct Case { const wchar_t* in; const wchar_t* out; };
+    const Case cases[] = {
+        {L"a<b&c\"d>e", L"a&lt;<spot/>b&amp;<spot/>c&quot;<spot/>d&gt;<spot/>e"},
+        {L"&amp; x", L"&amp;<spot/>amp; x"},
+        {L"\x0001VERSION\x0001", L"\x0001VERSION\x0001"},
+        {L"  two  spaces\r\n", L"  two  spaces\r\n"},
+        {L"\xD83D\xDE00 \x0436", L"\xD83D\xDE00 \x0436"},
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.in, c.in + wcslen(c.in)));
+        CHECK(LF::EscapeHtml(c.in) == c.out);
+    }
+}
+
+TEST_CASE("the six templates") {
+    CHECK(LF::FormatSysLine(L"a<b") == L"<span class=\"sys\">a&lt;<spot/>b</span><br>");
+    CHECK(LF::FormatSysLine(L"") == L"<span class=\"sys\"></span><br>");
+    CHECK(LF::FormatInfoLine(L"* Now talking in #c") == L"<span class=\"info\">* Now talking in #c</span><br>");
+    CheckLine([] { return LF::FormatMessageLine(L"b<b", L"hi & bye"); }, [](const std::wstring& t) {
+        return L"<span class=\"nick\">b&lt;<spot/>b&nbsp;</span><span class=\"time\">(" + t +
+               L")</span>:<br>hi &amp;<spot/> bye<br>";
+    });
+    CheckLine([] { return LF::FormatMessageLine(L"", L"x"); }, [](const std::wstring& t) {
+        return L"<span class=\"nick\">&nbsp;</span><span class=\"time\">(" + t + L")</span>:<br>x<br>";
+    });
+    CheckLine([] { return LF::FormatActionLine(L"bob", L"* bob waves"); }, [](const std::wstring& t) {
+        return L"<span class=\"nick\">bob&nbsp;</span><span class=\"time\">(" + t +
+               L")</span>:<br><span class=\"me\">* bob waves</span><br>";
+    });
+    CheckLine([] { return LF::FormatTopicLine(L"\"news\""); }, [](const std::wstring& t) {
+        return L"<span class=\"time\">(" + t +
+               L")</span>:&nbsp;<span class=\"topic\">&quot;<spot/>news&quot;<spot/></span><br>";
+    });
+    CheckLine([] { return LF::FormatNoticeLine(L"al>", L"psst", true); }, [](const std::wstring& t) {
+        return L"<span class=\"nick\">--> al&gt;<spot/>&nbsp;</span><span class=\"time\">(" + t +
+               L")</span>:<br><span class=\"notice\">psst</span><br>";
+    });
+    CheckLine([] { return LF::FormatNoticeLine(L"srv", L"hello", false); }, [](const std::wstring& t) {
+        return L"<span class=\"nick\"><-- srv&nbsp;</span><span class=\"time\">(" + t +
+               L")</span>:<br><span class=\"notice\">hello</span><br>";
+    });
+}
+
+TEST_CASE("time stamp: 24-hour clock without seconds, empty when it does not fit") {
+    {
+        TimeFormatOverride format(L"h:mm:ss tt");
+        std::wstring stamp = LF::FormatTimeStamp();
+        REQUIRE(stamp.size() >= 4);
+        CHECK(stamp.size() <= 5);
+        CHECK(stamp[stamp.size() - 3] == L':');
+    }
+    {
+        TimeFormatOverride format(L"HH' o''clock and 'mm' minutes'");
+        CHECK(LF::FormatTimeStamp() == L"");
+        CHECK(LF::FormatInfoLine(L"x").find(L"()") == std::wstring::npos);
+        CHECK(LF::FormatTopicLine(L"t").rfind(L"<span class=\"time\">()</span>", 0) == 0);
+    }
+    CHECK(LF::FormatTimeStamp().size() <= 18);
+}
