@@ -1,0 +1,91 @@
+#include "settings/registry_key.h"
+
+namespace {
+
+std::wstring TextOfBytes(const std::vector<BYTE>& bytes) {
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty()) memcpy(&text[0], bytes.data(), text.size() * sizeof(wchar_t));
+    // A stored terminator (or anything after an inner zero) is not part of the text.
+    size_t end = text.find(L'\0');
+    if (end != std::wstring::npos) text.resize(end);
+    return text;
+}
+
+}  // namespace
+
+RegistryKey::RegistryKey(HKEY root, const wchar_t* path) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                        &opened, nullptr) == ERROR_SUCCESS)
+        key = opened;
+}
+
+RegistryKey::~RegistryKey() {
+    if (key) RegCloseKey(key);
+}
+
+bool RegistryKey::readRaw(const wchar_t* name, RawValue& value) const {
+    if (!key) return false;
+    for (;;) {
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+        value.bytes.resize(size);
+        LONG result = RegQueryValueExW(key, name, nullptr, &type, value.bytes.empty() ? nullptr : value.bytes.data(),
+                                       &size);
+        if (result == ERROR_MORE_DATA) continue;  // the value grew in between
+        if (result != ERROR_SUCCESS) return false;
+        value.bytes.resize(size);
+        value.type = type;
+        return true;
+    }
+}
+
+std::wstring RegistryKey::readText(const wchar_t* name, const wchar_t* defaultText) {
+    RawValue value;
+    if (readRaw(name, value)) return TextOfBytes(value.bytes);
+    if (!defaultText) return std::wstring();
+    writeText(name, defaultText);
+    return defaultText;
+}
+
+uint32_t RegistryKey::readNumber(const wchar_t* name, uint32_t defaultNumber) {
+    RawValue value;
+    if (readRaw(name, value) && value.type == REG_DWORD && value.bytes.size() == sizeof(uint32_t)) {
+        uint32_t number;
+        memcpy(&number, value.bytes.data(), sizeof number);
+        return number;
+    }
+    writeNumber(name, defaultNumber);
+    return defaultNumber;
+}
+
+size_t RegistryKey::readMultiText(const wchar_t* name, wchar_t* buffer, size_t capacity) {
+    if (!key) return 0;
+    DWORD size = static_cast<DWORD>(capacity * sizeof(wchar_t));
+    if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+        return 0;
+    return size / sizeof(wchar_t);
+}
+
+bool RegistryKey::write(const wchar_t* name, DWORD type, const void* data, size_t size) {
+    return key && RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
+                      ERROR_SUCCESS;
+}
+
+bool RegistryKey::writeText(const wchar_t* name, const std::wstring& text) {
+    return write(name, REG_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+}
+
+bool RegistryKey::writeNumber(const wchar_t* name, uint32_t number) {
+    DWORD value = number;
+    return write(name, REG_DWORD, &value, sizeof value);
+}
+
+bool RegistryKey::writeMultiText(const wchar_t* name, const wchar_t* characters, size_t length) {
+    return write(name, REG_MULTI_SZ, characters, length * sizeof(wchar_t));
+}
+
+bool RegistryKey::writeBinary(const wchar_t* name, const BYTE* bytes, size_t size) {
+    return write(name, REG_BINARY, bytes, size);
+}

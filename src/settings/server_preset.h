@@ -1,0 +1,11 @@
+#pragma once
+// One entry of the server list.
+#include <cstdint>
+#include <string>
+
+struct ServerPreset {
+    std::wstring Server;   // host name
+    std::wstring pwd;      // server password, empty for none
+    uint16_t Port = 6667;
+    uint32_t CodePage = 0; // 0: the device's active code page
+};

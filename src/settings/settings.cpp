@@ -1,0 +1,98 @@
+#include "settings/settings.h"
+
+#include <cwchar>
+
+#include "settings/protected_password.h"
+#include "settings/registry_key.h"
+
+namespace {
+
+const wchar_t* const BUILT_IN_HOSTS[SERVER_PRESET_COUNT] = {
+    L"irc.libera.chat", L"irc.oftc.net", L"irc.rizon.net", L"irc.quakenet.org", L"irc.undernet.org",
+};
+
+const wchar_t* const DEFAULT_SOUND_FILE = L"message.wav";
+
+// "Server%i" and its kin, with the preset index in decimal.
+struct IndexedName {
+    wchar_t text[24];
+    IndexedName(const wchar_t* format, size_t index) { swprintf(text, 24, format, static_cast<int>(index)); }
+    operator const wchar_t*() const { return text; }
+};
+
+void LoadPreset(RegistryKey& key, size_t index, ServerPreset& preset) {
+    std::wstring host = key.readText(IndexedName(L"Server%i", index), preset.Server.c_str());
+    // An empty host keeps the built-in preset and leaves its other values alone.
+    if (host.empty()) return;
+    preset.Server = host;
+    preset.pwd = ReadPassword(key, IndexedName(L"pwd%i", index), preset.pwd);
+    preset.Port = static_cast<uint16_t>(key.readNumber(IndexedName(L"Port%i", index), preset.Port));
+    preset.CodePage = key.readNumber(IndexedName(L"CodePage%i", index), preset.CodePage);
+}
+
+void SavePreset(RegistryKey& key, size_t index, const ServerPreset& preset) {
+    key.writeText(IndexedName(L"Server%i", index), preset.Server);
+    WritePassword(key, IndexedName(L"pwd%i", index), preset.pwd);
+    key.writeNumber(IndexedName(L"Port%i", index), preset.Port);
+    key.writeNumber(IndexedName(L"CodePage%i", index), preset.CodePage);
+}
+
+}  // namespace
+
+Settings::Settings()
+    : FullName(L"zelto_username"), Email(L"zelto@example.com"), Nick(L"zelto"), User(L"zelto_user") {
+    for (size_t i = 0; i < SERVER_PRESET_COUNT; ++i) presets[i].Server = BUILT_IN_HOSTS[i];
+    Server = presets[0].Server;
+}
+
+void Settings::load() {
+    std::lock_guard<std::mutex> lock(fieldLock.mutex);
+    RegistryKey key;
+    FullName = key.readText(L"FullName", FullName.c_str());
+    Email = key.readText(L"Email", Email.c_str());
+    Nick = key.readText(L"Nick", Nick.c_str());
+    User = key.readText(L"User", User.c_str());
+    SndFile = key.readText(L"SndFile", SndFile.c_str());
+    if (SndFile.empty()) SndFile = DEFAULT_SOUND_FILE;
+    for (size_t i = 0; i < SERVER_PRESET_COUNT; ++i) LoadPreset(key, i, presets[i]);
+    aserv = key.readNumber(L"aserv", aserv);
+    if (aserv >= SERVER_PRESET_COUNT) aserv = 0;
+    copyActivePreset();
+    T9 = key.readNumber(L"T9", T9);
+    NewMsgSound = key.readNumber(L"NewMsgSound", NewMsgSound);
+}
+
+void Settings::save(bool fromPreferences) {
+    RegistryKey key;
+    key.writeText(L"FullName", FullName);
+    key.writeText(L"Email", Email);
+    key.writeText(L"Nick", Nick);
+    key.writeText(L"User", User);
+    key.writeText(L"Server", Server);
+    WritePassword(key, L"pwd", pwd);
+    key.writeNumber(L"Port", Port);
+    key.writeNumber(L"CodePage", CodePage);
+    key.writeNumber(L"T9", T9);
+    key.writeNumber(L"NewMsgSound", NewMsgSound);
+    for (size_t i = 0; i < SERVER_PRESET_COUNT; ++i) SavePreset(key, i, presets[i]);
+    if (!fromPreferences) return;
+    key.writeText(L"SndFile", SndFile);
+    key.writeNumber(L"aserv", aserv);
+}
+
+ConnectionFields Settings::connectionFields() const {
+    std::lock_guard<std::mutex> lock(fieldLock.mutex);
+    return ConnectionFields{Server, pwd, Nick, User, FullName, Port, CodePage};
+}
+
+std::unique_lock<std::mutex> Settings::lockConnectionFields() const {
+    return std::unique_lock<std::mutex>(fieldLock.mutex);
+}
+
+void Settings::copyActivePreset() {
+    const ServerPreset& active = presets[aserv < SERVER_PRESET_COUNT ? aserv : 0];
+    Server = active.Server;
+    pwd = active.pwd;
+    Port = active.Port;
+    CodePage = active.CodePage;
+}

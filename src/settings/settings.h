@@ -1,0 +1,68 @@
+#pragma once
+// The user's choices: identity, five server presets of which one is active,
+// and the options. Fields carry the names of the registry values that hold
+// them.
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "settings/code_page_choices.h"
+#include "settings/server_preset.h"
+
+inline constexpr size_t SERVER_PRESET_COUNT = 5;
+
+// What one connection attempt reads, copied as a whole.
+struct ConnectionFields {
+    std::wstring Server;
+    std::wstring pwd;
+    std::wstring Nick;
+    std::wstring User;
+    std::wstring FullName;
+    uint32_t Port = 0;
+    uint32_t CodePage = 0;
+};
+
+class Settings {
+public:
+    Settings();
+
+    // Fills the record from the registry; a missing value is created with
+    // the field's current value. Afterwards the active fields equal preset
+    // aserv.
+    void load();
+    // fromPreferences adds "SndFile" and "aserv" (the Preferences dialog's OK).
+    void save(bool fromPreferences);
+
+    // The connection thread reads the fields it needs only through this copy;
+    // the window thread holds lockConnectionFields() while it changes any of
+    // Server, pwd, Port, CodePage, Nick, User or FullName.
+    ConnectionFields connectionFields() const;
+    std::unique_lock<std::mutex> lockConnectionFields() const;
+
+    std::wstring FullName;
+    std::wstring Email;
+    std::wstring Nick;
+    std::wstring User;
+    std::wstring Server;
+    std::wstring pwd;
+    uint32_t Port = 6667;
+    uint32_t CodePage = 0;
+    uint32_t T9 = 0;
+    uint32_t NewMsgSound = 0;
+    std::wstring SndFile;
+    std::array<ServerPreset, SERVER_PRESET_COUNT> presets;
+    uint32_t aserv = 0;
+
+private:
+    void copyActivePreset();
+
+    // A copy of the record gets a lock of its own.
+    struct FieldLock {
+        FieldLock() = default;
+        FieldLock(const FieldLock&) {}
+        FieldLock& operator=(const FieldLock&) { return *this; }
+        std::mutex mutex;
+    };
+    mutable FieldLock fieldLock;
+};
