@@ -1,0 +1,17 @@
+#pragma once
+// Where 8-bit text in a server code page may be cut without splitting a
+// character. The Windows side describes the code page; the core only cuts.
+#include <array>
+#include <cstddef>
+
+struct CodePageShape {
+    enum class Kind { SingleByte, Utf8, DoubleByte };
+    Kind kind = Kind::SingleByte;
+    // For DoubleByte: the bytes that start a two-byte character.
+    std::array<bool, 256> leadByte{};
+};
+
+// The largest length not above `limit` at which `text` (of `length` bytes) can
+// be cut at a character boundary; 0 when not even one character fits.
+std::size_t CutAtCharacterBoundary(const CodePageShape& shape, const char* text,
+                                   std::size_t length, std::size_t limit);

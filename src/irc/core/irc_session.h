@@ -1,0 +1,102 @@
+#pragma once
+// The protocol side of one server connection, free of windows.h: received lines
+// are split and parsed here, the own nick and the member list are kept here, and
+// every outgoing command is formatted and sent here under one lock. What needs
+// the platform (sending bytes, delivering an event to the window, converting
+// 8-bit text) is supplied by the derived class.
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "irc/core/character_boundary.h"
+#include "irc/core/handler_table.h"
+#include "irc/core/irc_event.h"
+#include "irc/core/line_splitter.h"
+#include "irc/core/member_list.h"
+#include "irc/core/outgoing_line.h"
+
+class IrcSession {
+public:
+    static constexpr std::size_t SEND_BUFFER_SIZE = 2048;
+
+    virtual ~IrcSession() = default;
+
+    // Handler table.
+    void AddHandler(const char* command, IrcHandler callback);
+    bool Dispatch(const char* command, const char* text, const IrcHeader* header);
+
+    // Receiving: `SplitLines` keeps the unterminated tail for the next call.
+    void SplitLines(const char* data, std::size_t length);
+    void ParseLine(char* line);
+
+    // Member list.
+    void ClearMembers();
+    std::vector<std::string> NicksOnChannel(const char* channel) const;
+    std::vector<std::string> ChannelsWithNick(const char* nick) const;
+    const MemberList& Members() const { return members; }
+
+    std::string Nick() const;
+    bool IsConnected() const { return connected.load(); }
+    void SetCodePageShape(const CodePageShape& shape);
+
+    // Outgoing commands; 8-bit arguments in the server's code page. Each returns
+    // 1 when not connected (nothing sent), -1 when the line cannot be sent (too
+    // long, or a send error), else the number of bytes sent.
+    int SendPrivmsg(const char* target, const char* text);
+    int SendNotice(const char* target, const char* text);
+    int SendJoin(const char* channel);
+    int SendPart(const char* channel);
+    int SendNick(const char* nick);
+    int SendWhois(const char* nick);
+    int SendTopic(const char* channel, const char* text);
+    int QueryTopic(const char* channel);
+    int SendMode(const char* target, const char* modes);
+    int SendUserMode(const char* modes);
+    int SendRaw(const char* line);
+    int SendQuit(const char* message);
+
+    // Sends all bytes; -1 after a send error (which closes the connection).
+    virtual int SendAll(const char* bytes, int length) = 0;
+
+protected:
+    // Hands one event to the window and returns once it has been handled.
+    virtual void Deliver(IrcEvent& event) = 0;
+    // Converts 8-bit text in the server's code page to UTF-16.
+    virtual std::wstring Widen(const char* text) = 0;
+
+    // Formats one line and sends it, under the send lock. 1 when not connected.
+    int SendLine(std::initializer_list<LinePart> parts);
+    // Same without looking at `connected` (sign-on runs before it is public).
+    int SendLineUnchecked(std::initializer_list<LinePart> parts);
+    void SetNick(const char* nick);
+    void ResetReceiving() { splitter.Reset(); }
+
+    std::atomic<bool> connected{false};
+
+private:
+    int SendMessageText(const char* command, const char* target, const char* text);
+    int SendFormatted(std::initializer_list<LinePart> parts);
+    void AnswerPing(const char* parameters);
+    bool ProcessBuiltIn(const char* command, char*& text, IrcHeader& header);
+    void ProcessQuit(const char* nick, const char* parameters);
+    bool ProcessMode(char*& text);
+    void ProcessNames(char* parameters);
+    void ProcessNick(const char* oldNick, const char* parameters);
+    void DeliverServerText(const char* text);
+
+    HandlerTable handlers;
+    MemberList members;
+    LineSplitter splitter;
+
+    mutable std::mutex nickLock;
+    std::string nick;
+
+    // Formatting into sendBuffer and sending it is one step under sendLock, so
+    // lines from the two threads never interleave on the wire.
+    std::mutex sendLock;
+    char sendBuffer[SEND_BUFFER_SIZE] = {};
+    std::mutex shapeLock;
+    CodePageShape shape;
+};

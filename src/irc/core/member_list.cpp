@@ -1,0 +1,71 @@
+#include "irc/core/member_list.h"
+
+#include <algorithm>
+
+void MemberList::Clear() {
+    std::lock_guard<std::mutex> guard(lock);
+    members.clear();
+    started = false;
+}
+
+void MemberList::Start() {
+    std::lock_guard<std::mutex> guard(lock);
+    started = true;
+}
+
+bool MemberList::IsStarted() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return started;
+}
+
+void MemberList::Add(const std::string& nick, const std::string& channel) {
+    std::lock_guard<std::mutex> guard(lock);
+    ChannelMember member{nick, channel};
+    if (!started || std::find(members.begin(), members.end(), member) != members.end()) return;
+    members.push_back(std::move(member));
+}
+
+void MemberList::RemoveFirst(const std::string& nick, const std::string& channel) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = std::find(members.begin(), members.end(), ChannelMember{nick, channel});
+    if (found != members.end()) members.erase(found);
+}
+
+std::optional<ChannelMember> MemberList::FirstOf(const std::string& nick) const {
+    std::lock_guard<std::mutex> guard(lock);
+    for (const ChannelMember& member : members)
+        if (member.nick == nick) return member;
+    return std::nullopt;
+}
+
+void MemberList::Rename(const std::string& oldNick, const std::string& newNick) {
+    std::lock_guard<std::mutex> guard(lock);
+    for (ChannelMember& member : members)
+        if (member.nick == oldNick) member.nick = newNick;
+    // A rename onto a nick already listed on a channel would list it twice.
+    std::vector<ChannelMember> unique;
+    for (ChannelMember& member : members)
+        if (std::find(unique.begin(), unique.end(), member) == unique.end()) unique.push_back(std::move(member));
+    members = std::move(unique);
+}
+
+std::vector<std::string> MemberList::NicksOn(const std::string& channel) const {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<std::string> nicks;
+    for (const ChannelMember& member : members)
+        if (member.channel == channel) nicks.push_back(member.nick);
+    return nicks;
+}
+
+std::vector<std::string> MemberList::ChannelsOf(const std::string& nick) const {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<std::string> channels;
+    for (const ChannelMember& member : members)
+        if (member.nick == nick) channels.push_back(member.channel);
+    return channels;
+}
+
+std::vector<ChannelMember> MemberList::Snapshot() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return members;
+}

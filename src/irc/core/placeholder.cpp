@@ -1,1 +1,0 @@
-// Removed once the protocol core has sources of its own.

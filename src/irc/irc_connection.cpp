@@ -1,0 +1,122 @@
+#include "irc/irc_connection.h"
+
+#include <winsock2.h>
+
+#include "irc/code_page_shape.h"
+#include "irc/traffic.h"
+#include "irc/widen_text.h"
+
+namespace {
+constexpr int RECEIVE_CHUNK = 1023;
+constexpr int MAX_MEMBER_NAME = 255;
+
+std::wstring ToWideLimited(const char* text, unsigned codePage, std::size_t limit) {
+    std::wstring wide = WidenText(text, codePage);
+    if (wide.size() > limit) wide.resize(limit);
+    return wide;
+}
+
+std::vector<std::wstring> Widened(const std::vector<std::string>& names, unsigned codePage) {
+    std::vector<std::wstring> result;
+    for (const std::string& name : names) result.push_back(ToWideLimited(name.c_str(), codePage, MAX_MEMBER_NAME));
+    return result;
+}
+
+bool ResolveIPv4(const char* host, std::uint32_t& address) {
+    if (!StartWinsock()) return false;
+    hostent* found = gethostbyname(host);
+    if (!found || found->h_addrtype != AF_INET || !found->h_addr_list[0]) return false;
+    memcpy(&address, found->h_addr_list[0], sizeof address);
+    return true;
+}
+}  // namespace
+
+IrcConnection::~IrcConnection() { Disconnect(); }
+
+void IrcConnection::Attach(HWND newWindow, unsigned newEventMessage, unsigned newCodePage) {
+    window = newWindow;
+    eventMessage = newEventMessage;
+    codePage = newCodePage;
+    SetCodePageShape(DescribeCodePage(newCodePage));
+    windowThread.Create();
+}
+
+int IrcConnection::Connect(const char* host, int port, const char* nick, const char* user,
+                           const char* fullName, const char* password) {
+    if (connected || socket.IsOpen()) return 1;
+    std::uint32_t address = 0;
+    if (!host || !ResolveIPv4(host, address)) return 1;
+    if (!socket.Open(address, static_cast<std::uint16_t>(port & 0xFFFF))) return 1;
+    ResetReceiving();
+    connected = true;
+    SetNick(nick);
+    if (!SignOn(nick, user, fullName, password)) {
+        Disconnect();
+        return 1;
+    }
+    IrcEvent event;
+    event.kind = IrcEventKind::Connected;
+    Deliver(event);
+    return 0;
+}
+
+bool IrcConnection::SignOn(const char* nick, const char* user, const char* fullName, const char* password) {
+    if (password && *password && SendLineUnchecked({Literal("PASS "), Argument(password)}) < 0) return false;
+    if (SendLineUnchecked({Literal("NICK "), Argument(nick)}) < 0) return false;
+    return SendLineUnchecked({Literal("USER "), Argument(user), Literal(" * 0 :"), Argument(fullName)}) >= 0;
+}
+
+int IrcConnection::SendAll(const char* bytes, int length) {
+    int sent = 0;
+    while (sent < length) {
+        int result = socket.Send(bytes + sent, length - sent);
+        if (result < 0) {
+            Disconnect();
+            return -1;
+        }
+        CountSent(result);
+        sent += result;
+    }
+    return sent;
+}
+
+int IrcConnection::ReceiveLoop() {
+    if (!connected) return 1;
+    char buffer[RECEIVE_CHUNK + 1];
+    for (;;) {
+        int received = socket.Receive(buffer, RECEIVE_CHUNK);
+        if (received <= 0) break;
+        CountReceived(received);
+        buffer[received] = '\0';
+        SplitLines(buffer, static_cast<std::size_t>(received));
+    }
+    Disconnect();
+    return 1;
+}
+
+void IrcConnection::Disconnect() {
+    connected = false;
+    socket.Close();
+}
+
+std::vector<std::wstring> IrcConnection::MembersOfChannel(const char* channel, unsigned pageOfNames) const {
+    return Widened(NicksOnChannel(channel), pageOfNames);
+}
+
+std::vector<std::wstring> IrcConnection::ChannelsOfNick(const char* nick, unsigned pageOfNames) const {
+    return Widened(ChannelsWithNick(nick), pageOfNames);
+}
+
+void IrcConnection::DropEventsWhen(const std::atomic<int>* flag) { stopFlag = flag; }
+
+bool IrcConnection::RunOnWindowThread(const std::function<void()>& work) { return windowThread.Run(work); }
+
+void IrcConnection::Deliver(IrcEvent& event) {
+    const std::atomic<int>* stop = stopFlag.load();
+    if (stop && stop->load()) return;
+    HWND target = window.load();
+    if (!target) return;
+    SendMessageW(target, eventMessage.load(), 0, reinterpret_cast<LPARAM>(&event));
+}
+
+std::wstring IrcConnection::Widen(const char* text) { return WidenText(text, codePage.load()); }

@@ -1,0 +1,66 @@
+#pragma once
+// The client's one link to one IRC server: the TCP socket, sign-on, the receive
+// loop and event delivery to the main window, around the windows-free protocol
+// core (IrcSession: parser, member list, handler table, outgoing commands).
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "irc/core/irc_session.h"
+#include "irc/shared_socket.h"
+#include "irc/window_thread_call.h"
+
+class IrcConnection : public IrcSession {
+public:
+    IrcConnection() = default;
+    ~IrcConnection() override;
+    IrcConnection(const IrcConnection&) = delete;
+    IrcConnection& operator=(const IrcConnection&) = delete;
+
+    // Window thread: the window that receives events, the message that carries
+    // them (WM_IRC_EVENT) and the server's code page. Called again with a new
+    // code page when the preferences change.
+    void Attach(HWND window, unsigned eventMessage, unsigned codePage);
+
+    // Connection thread. 0 once NICK/USER (and PASS when a password is set)
+    // are sent and the Connected event is delivered; 1 on any failure.
+    int Connect(const char* host, int port, const char* nick, const char* user,
+                const char* fullName, const char* password);
+    // Reads and parses until the connection ends; returns 1.
+    int ReceiveLoop();
+    // Closes the connection without sending anything; safe from either thread.
+    void Disconnect();
+
+    int SendAll(const char* bytes, int length) override;
+
+    // The nicks on `channel` / the channels of `nick`, in list order, each
+    // converted from `codePage` into at most 255 UTF-16 units.
+    std::vector<std::wstring> MembersOfChannel(const char* channel, unsigned codePage) const;
+    std::vector<std::wstring> ChannelsOfNick(const char* nick, unsigned codePage) const;
+
+    // Events that would be delivered once `*stopFlag` is set are dropped.
+    void DropEventsWhen(const std::atomic<int>* stopFlag);
+    // Runs `work` on the window thread that called Attach and waits for it.
+    bool RunOnWindowThread(const std::function<void()>& work);
+
+    HWND Window() const { return window.load(); }
+    unsigned EventMessage() const { return eventMessage.load(); }
+    unsigned CodePage() const { return codePage.load(); }
+
+protected:
+    void Deliver(IrcEvent& event) override;
+    std::wstring Widen(const char* text) override;
+
+private:
+    bool SignOn(const char* nick, const char* user, const char* fullName, const char* password);
+
+    std::atomic<HWND> window{nullptr};
+    std::atomic<unsigned> eventMessage{0};
+    std::atomic<unsigned> codePage{0};
+    std::atomic<const std::atomic<int>*> stopFlag{nullptr};
+    SharedSocket socket;
+    WindowThreadCall windowThread;
+};

@@ -1,0 +1,4 @@
+#include "irc/traffic.h"
+
+void CountSent(int) {}
+void CountReceived(int) {}
