@@ -1,5 +1,62 @@
+// The program's entry point: device family, single instance, the main window
+// and its message loop.
 #include <windows.h>
+#include <commctrl.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+#include <memory>
+
+#include "app/layout_values.h"
+#include "app/main_frame.h"
+#include "app/message_loop.h"
+#include "app/platform_family.h"
+#include "app/single_instance.h"
+
+namespace {
+
+constexpr DWORD COMMON_CONTROL_CLASSES = 0x40002137;
+
+void InitCommonControlClasses() {
+    INITCOMMONCONTROLSEX controls;
+    controls.dwSize = 8;
+    controls.dwICC = COMMON_CONTROL_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+RECT ReadWorkArea() {
+    RECT area = {0, 0, 240, 320};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    clientWidth = area.right - area.left;
+    clientHeight = area.bottom - area.top;
+    return area;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    DecideDeviceFamily();
+    InstanceCheck instanceCheck = FindRunningInstance(INSTANCE_GUID, MAIN_WINDOW_TITLE);
+    if (!instanceCheck.succeeded || instanceCheck.foundRunning) return 0;
+
+    InitCommonControlClasses();
+    auto frame = std::make_unique<MainFrame>();
+    RECT workArea = ReadWorkArea();
+
+    HWND window = frame->CreateMainWindow(instance, workArea);
+    if (!window) {
+        // Creation was refused (no soft-key bar): end rather than run without a window.
+        frame->WaitForConnectionThread();
+        return -1;
+    }
+    ShowWindow(window, SW_SHOW);
+
+    MessageLoop loop;
+    loop.AddFilter(*frame);
+    loop.Run();
+    loop.RemoveFilter(*frame);
+
+    // The connection thread may still be handing over a last event: let it end
+    // before the MainFrame it uses goes away.
+    frame->WaitForConnectionThread();
+    frame.reset();
     return 0;
 }

@@ -1,0 +1,5 @@
+#include "app/main_frame.h"
+
+LRESULT MainFrame::OnCommand(WPARAM, LPARAM) {
+    return 0;
+}

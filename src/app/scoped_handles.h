@@ -1,0 +1,116 @@
+#pragma once
+// Owners for Win32 handles: each releases its handle when it goes out of scope,
+// so nothing leaks on an early return.
+#include <windows.h>
+
+template <typename Traits>
+class UniqueHandle {
+public:
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() noexcept = default;
+    explicit UniqueHandle(Handle handle) noexcept : handle_(handle) {}
+    ~UniqueHandle() { reset(); }
+
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+
+    Handle get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return Traits::IsValid(handle_); }
+
+    Handle release() noexcept {
+        Handle handle = handle_;
+        handle_ = Traits::Empty();
+        return handle;
+    }
+
+    void reset(Handle handle = Traits::Empty()) noexcept {
+        if (Traits::IsValid(handle_) && handle_ != handle) Traits::Close(handle_);
+        handle_ = handle;
+    }
+
+private:
+    Handle handle_ = Traits::Empty();
+};
+
+// Kernel objects: threads, events, mutexes, files. Both null and
+// INVALID_HANDLE_VALUE count as "no handle".
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle handle) { return handle && handle != INVALID_HANDLE_VALUE; }
+    static void Close(Handle handle) { CloseHandle(handle); }
+};
+using ScopedHandle = UniqueHandle<KernelHandleTraits>;
+
+struct WindowTraits {
+    using Handle = HWND;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle window) { return window != nullptr; }
+    static void Close(Handle window) { DestroyWindow(window); }
+};
+using ScopedWindow = UniqueHandle<WindowTraits>;
+
+template <typename GdiHandle>
+struct GdiObjectTraits {
+    using Handle = GdiHandle;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle object) { return object != nullptr; }
+    static void Close(Handle object) { DeleteObject(object); }
+};
+using ScopedFont = UniqueHandle<GdiObjectTraits<HFONT>>;
+using ScopedBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using ScopedPen = UniqueHandle<GdiObjectTraits<HPEN>>;
+using ScopedBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle key) { return key != nullptr; }
+    static void Close(Handle key) { RegCloseKey(key); }
+};
+using ScopedKey = UniqueHandle<RegistryKeyTraits>;
+
+struct IconTraits {
+    using Handle = HICON;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle icon) { return icon != nullptr; }
+    static void Close(Handle icon) { DestroyIcon(icon); }
+};
+using ScopedIcon = UniqueHandle<IconTraits>;
+
+// Selects a GDI object into a device context and puts the previous one back.
+class ScopedSelection {
+public:
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~ScopedSelection() {
+        if (previous_ && previous_ != HGDI_ERROR) SelectObject(dc_, previous_);
+    }
+    ScopedSelection(const ScopedSelection&) = delete;
+    ScopedSelection& operator=(const ScopedSelection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// The device context of a window's client area, released again with the window.
+class ScopedWindowDC {
+public:
+    explicit ScopedWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~ScopedWindowDC() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    ScopedWindowDC(const ScopedWindowDC&) = delete;
+    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};

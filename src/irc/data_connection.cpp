@@ -1,0 +1,7 @@
+#include "app/main_frame.h"
+
+bool MainFrame::BringUpDataConnection() {
+    return true;
+}
+
+void MainFrame::ReleaseDataConnection() {}
