@@ -1,0 +1,42 @@
+#pragma once
+// Full-screen dialogs: initialisation with the title-bar OK button (Pocket PC),
+// and the scrolling reset message.
+#include <windows.h>
+
+#define SHIDIM_FLAGS 0x0001
+
+#define SHIDIF_DONEBUTTON         0x0001  // Pocket PC: an "OK" button in the title bar (sends IDOK)
+#define SHIDIF_SIZEDLG            0x0002  // size the dialog to the work area
+#define SHIDIF_SIZEDLGFULLSCREEN  0x0004  // the same
+#define SHIDIF_SIPDOWN            0x0008  // put the input panel down (nothing to do here)
+#define SHIDIF_FULLSCREENNOMENUBAR 0x0010 // size it to the whole screen
+#define SHIDIF_EMPTYMENU          0x0020  // give it an empty soft-key bar
+
+struct SHINITDLGINFO {
+    DWORD dwMask;   // SHIDIM_FLAGS
+    HWND hDlg;
+    DWORD dwFlags;  // SHIDIF_*
+};
+
+// Call from WM_INITDIALOG, before creating the dialog's soft-key bar. Besides
+// what the flags ask, it prepares the dialog's children the way the device
+// does: edits accept EM_SETINPUTMODE, list views report tap-and-hold
+// (GN_CONTEXTMENU, see gestures.h), an up-down control whose buddy is a list
+// box becomes a spinner for it (see spinner_list.h), and the dialog answers
+// DM_RESETSCROLL itself. The OK button follows isSmartphone (none on
+// Smartphone). FALSE when the record is null or names no window.
+BOOL SHInitDialog(SHINITDLGINFO* info);
+
+// SHDB_SHOW / SHDB_HIDE the title-bar OK button of a dialog (Pocket PC only;
+// on Smartphone it does nothing and returns FALSE).
+#define SHDB_SHOW 0x0001
+#define SHDB_HIDE 0x0002
+BOOL SHDoneButton(HWND dialog, DWORD state);
+
+// Resets a dialog's scrolling: its contents go back to the top and its
+// vertical scroll bar to position 0. WM_USER + 2 is DM_REPOSITION to the
+// desktop's dialog manager, which would move the dialog: a dialog prepared by
+// SHInitDialog consumes the message before that (returning 0); a dialog can
+// also call ResetDialogScroll from its own handler.
+#define DM_RESETSCROLL (WM_USER + 2)
+void ResetDialogScroll(HWND dialog);
