@@ -6,6 +6,3 @@ extern bool isSmartphone;  // the device family: Smartphone (true) or Pocket PC
 extern int inputHeight;    // height of the input line: 20 on Smartphone, 24 on Pocket PC
 extern int clientWidth;    // width of the usable area
 extern int clientHeight;   // height of the usable area
-
-// Height of the tab strip at the top of the client area; the chat views start below it.
-constexpr int STRIP_HEIGHT = 19;
