@@ -10,7 +10,7 @@ struct SoftKey {
     std::wstring label;    // the text itself
     UINT command = 0;      // sent as WM_COMMAND when popup < 0
     int popup = -1;        // popup index in the bar's menu, -1: none
-    bool hidden = false;   // not drawn, does nothing
+    bool hidden = false;   // label id 0: not drawn, does nothing
 };
 
 struct SoftKeyLayout {
