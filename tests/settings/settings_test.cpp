@@ -1,0 +1,259 @@
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "settings/settings.h"
+#include "support/registry_fixture.h"
+
+namespace {
+
+const wchar_t* const PRESET_VALUE_FORMATS[] = {L"Server%d", L"pwd%d", L"Port%d", L"CodePage%d"};
+
+std::wstring Indexed(const wchar_t* format, int index) {
+    wchar_t name[32];
+    swprintf(name, 32, format, index);
+    return name;
+}
+
+bool Contains(const std::vector<BYTE>& haystack, const void* needle, size_t size) {
+    const BYTE* bytes = static_cast<const BYTE*>(needle);
+    return std::search(haystack.begin(), haystack.end(), bytes, bytes + size) != haystack.end();
+}
+
+bool ContainsInCodePage(const std::vector<BYTE>& haystack, const std::wstring& text, UINT codePage) {
+    char narrow[256];
+    int length = WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), narrow, 256, nullptr,
+                                      nullptr);
+    return Contains(haystack, narrow, length);
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(CleanProductKey, "first start writes exactly the read values with their defaults") {
+    Settings settings;
+    settings.load();
+
+    std::set<std::wstring> expected = {L"FullName", L"Email", L"Nick", L"User", L"SndFile", L"aserv", L"T9",
+                                       L"NewMsgSound"};
+    for (int i = 0; i < 5; ++i)
+        for (const wchar_t* format : PRESET_VALUE_FORMATS) expected.insert(Indexed(format, i));
+    CHECK(StoredValueNames() == expected);
+
+    struct TextValue { const wchar_t* name; const wchar_t* text; };
+    for (TextValue value : {TextValue{L"FullName", L"zelto_username"}, TextValue{L"Nick", L"zelto"},
+                            TextValue{L"User", L"zelto_user"}, TextValue{L"SndFile", L""},
+                            TextValue{L"pwd0", L""}, TextValue{L"pwd4", L""}}) {
+        CAPTURE(std::string(value.name, value.name + wcslen(value.name)));
+        StoredValue stored = ReadStoredValue(value.name);
+        CHECK(stored.type == REG_SZ);
+        CHECK(stored.text() == std::wstring(value.text) + L'\0');  // terminator included in the size
+    }
+    CHECK(ReadStoredValue(L"Email").text().find(L"@example.com") != std::wstring::npos);
+    for (int i = 0; i < 5; ++i) {
+        CHECK(ReadStoredValue(Indexed(L"Server%d", i).c_str()).text() == settings.presets[i].Server + L'\0');
+        CHECK(ReadStoredValue(Indexed(L"Port%d", i).c_str()).number() == 6667);
+        CHECK(ReadStoredValue(Indexed(L"CodePage%d", i).c_str()).number() == 0);
+    }
+    for (const wchar_t* name : {L"aserv", L"T9", L"NewMsgSound"}) {
+        CHECK(ReadStoredValue(name).type == REG_DWORD);
+        CHECK(ReadStoredValue(name).number() == 0);
+    }
+    CHECK(settings.SndFile == L"message.wav");
+    CHECK(settings.Nick == L"zelto");
+    CHECK(settings.Server == settings.presets[0].Server);
+    CHECK(settings.Port == 6667);
+
+    settings.save(false);
+    for (const wchar_t* name : {L"Server", L"pwd", L"Port", L"CodePage"}) CHECK(ReadStoredValue(name).present);
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "aserv out of range activates preset 0 and stays stored") {
+    for (DWORD stored : {5u, 7u, 0xFFFFFFFFu}) {
+        DeleteProductKey();
+        StoreText(L"Server0", L"first.example");
+        StoreNumber(L"aserv", stored);
+        Settings settings;
+        settings.load();
+        CHECK(settings.aserv == 0);
+        CHECK(settings.Server == L"first.example");
+        CHECK(ReadStoredValue(L"aserv").number() == stored);
+    }
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "active fields follow preset aserv whatever the active values hold") {
+    StoreText(L"Server", L"stale.example");
+    StoreText(L"pwd", L"stale");
+    StoreNumber(L"Port", 1);
+    StoreNumber(L"CodePage", 1251);
+    StoreText(L"Server3", L"three.example");
+    StoreText(L"pwd3", L"pass3");
+    StoreNumber(L"Port3", 7000);
+    StoreNumber(L"CodePage3", 65001);
+    StoreNumber(L"aserv", 3);
+
+    Settings settings;
+    settings.load();
+    CHECK(settings.aserv == 3);
+    CHECK(settings.Server == L"three.example");
+    CHECK(settings.pwd == L"pass3");
+    CHECK(settings.Port == 7000);
+    CHECK(settings.CodePage == 65001);
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "preset values: port keeps its low 16 bits, an empty host keeps the built-in preset") {
+    Settings builtIn;
+    StoreText(L"Server1", L"one.example");
+    StoreNumber(L"Port1", 70000);
+    StoreText(L"Server2", L"");
+    StoreNumber(L"Port2", 1234);
+    StoreText(L"pwd2", L"ignored");
+    StoreNumber(L"CodePage2", 1251);
+
+    Settings settings;
+    settings.load();
+    CHECK(settings.presets[1].Port == 70000 % 65536);
+    CHECK(settings.presets[2].Server == builtIn.presets[2].Server);
+    CHECK(settings.presets[2].Port == 6667);
+    CHECK(settings.presets[2].pwd.empty());
+    CHECK(settings.presets[2].CodePage == 0);
+    // The registry keeps the empty host; the preset's other values are not rewritten.
+    CHECK(ReadStoredValue(L"Server2").text() == std::wstring(1, L'\0'));
+    CHECK(ReadStoredValue(L"Port2").number() == 1234);
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "a save after a nick change leaves SndFile and aserv alone; the Preferences save writes them") {
+    StoreText(L"SndFile", L"ring.wav");
+    StoreNumber(L"aserv", 2);
+    Settings settings;
+    settings.load();
+    settings.Nick = L"renamed";
+    settings.SndFile = L"other.wav";
+    settings.aserv = 4;
+
+    settings.save(false);
+    CHECK(ReadStoredValue(L"Nick").text() == std::wstring(L"renamed") + L'\0');
+    CHECK(ReadStoredValue(L"SndFile").text() == std::wstring(L"ring.wav") + L'\0');
+    CHECK(ReadStoredValue(L"aserv").number() == 2);
+
+    settings.save(true);
+    CHECK(ReadStoredValue(L"SndFile").text() == std::wstring(L"other.wav") + L'\0');
+    CHECK(ReadStoredValue(L"aserv").number() == 4);
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "every field survives a save and a load") {
+    Settings saved;
+    saved.FullName = L"Full Name";
+    saved.Email = L"me@example.com";
+    saved.Nick = L"nick";
+    saved.User = L"user";
+    saved.T9 = 1;
+    saved.NewMsgSound = 1;
+    saved.SndFile = L"\\Windows\\ding.wav";
+    for (int i = 0; i < 5; ++i) {
+        saved.presets[i] = ServerPreset{Indexed(L"host%d.example", i), Indexed(L"secret%d", i),
+                                        static_cast<uint16_t>(6000 + i), 28592u + i};
+    }
+    saved.aserv = 1;
+    saved.save(true);
+
+    Settings loaded;
+    loaded.load();
+    CHECK(loaded.FullName == saved.FullName);
+    CHECK(loaded.Email == saved.Email);
+    CHECK(loaded.Nick == saved.Nick);
+    CHECK(loaded.User == saved.User);
+    CHECK(loaded.T9 == 1);
+    CHECK(loaded.NewMsgSound == 1);
+    CHECK(loaded.SndFile == saved.SndFile);
+    for (int i = 0; i < 5; ++i) {
+        CHECK(loaded.presets[i].Server == saved.presets[i].Server);
+        CHECK(loaded.presets[i].pwd == saved.presets[i].pwd);
+        CHECK(loaded.presets[i].Port == saved.presets[i].Port);
+        CHECK(loaded.presets[i].CodePage == saved.presets[i].CodePage);
+    }
+    CHECK(loaded.aserv == 1);
+    ConnectionFields active = loaded.connectionFields();
+    CHECK(active.Server == L"host1.example");
+    CHECK(active.pwd == L"secret1");
+    CHECK(active.Port == 6001);
+    CHECK(active.CodePage == 28593);
+    CHECK(active.Nick == L"nick");
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "a password is stored protected, never readable, and read back") {
+    const std::wstring password = L"S3cr\u00e9t-pw";
+    Settings settings;
+    settings.pwd = password;
+    settings.presets[0].pwd = password;
+    settings.presets[3].pwd = password;
+    settings.save(false);
+
+    for (const wchar_t* name : {L"pwd", L"pwd0", L"pwd3"}) {
+        StoredValue stored = ReadStoredValue(name);
+        CHECK(stored.type == REG_BINARY);
+        CHECK_FALSE(Contains(stored.bytes, password.data(), password.size() * sizeof(wchar_t)));
+        for (UINT codePage : {1252u, 65001u}) CHECK_FALSE(ContainsInCodePage(stored.bytes, password, codePage));
+    }
+    CHECK(ReadStoredValue(L"pwd1").type == REG_SZ);
+
+    Settings loaded;
+    loaded.load();
+    CHECK(loaded.presets[0].pwd == password);
+    CHECK(loaded.presets[3].pwd == password);
+    CHECK(loaded.pwd == password);
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "a password that cannot be unprotected reads as empty; a plain text one as itself") {
+    Settings settings;
+    settings.presets[0].pwd = L"secret";
+    settings.save(false);
+    StoredValue stored = ReadStoredValue(L"pwd0");
+    REQUIRE(stored.bytes.size() > 4);
+    stored.bytes[stored.bytes.size() - 1] ^= 0x5A;  // the integrity check sits at the end
+    stored.bytes[stored.bytes.size() - 2] ^= 0x5A;
+    StoreValue(L"pwd0", REG_BINARY, stored.bytes.data(), stored.bytes.size());
+    BYTE garbage[] = {1, 2, 3};
+    StoreValue(L"pwd1", REG_BINARY, garbage, sizeof garbage);
+    StoreText(L"pwd2", L"plain");
+
+    Settings loaded;
+    loaded.load();
+    CHECK(loaded.presets[0].pwd.empty());
+    CHECK(loaded.presets[1].pwd.empty());
+    CHECK(loaded.presets[2].pwd == L"plain");
+}
+
+TEST_CASE("code page choices") {
+    CHECK(CodePageChoices::rowOf(20866) == 7);
+    CHECK(CodePageChoices::rowOf(65001) == 14);
+    CHECK(CodePageChoices::rowOf(437) == -1);
+    CHECK(CodePageChoices::label(0) == L"Active Code Page");
+    CHECK(CodePageChoices::label(7) == L"20866 Cyrillic (KOI8-R)");
+}
+
+TEST_CASE("the connection fields are copied as a whole while the window thread changes them") {
+    Settings settings;
+    settings.Server = settings.Nick = L"odd";
+    settings.Port = 3;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) {
+            std::wstring name = (i % 2) ? L"odd" : L"even-and-longer-than-small-strings";
+            auto lock = settings.lockConnectionFields();
+            settings.Server = name;
+            settings.Nick = name;
+            settings.Port = name.size();
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        ConnectionFields fields = settings.connectionFields();
+        if (fields.Server != fields.Nick || fields.Port != fields.Server.size()) ++torn;
+    }
+    writer.join();
+    CHECK(torn == 0);
+}
