@@ -6,6 +6,7 @@
 #include "irc/connection_thread.h"
 #include "irc/core/irc_event.h"
 #include "resource_ids.h"
+#include "settings/traffic_counters.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
 }
 
 LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
+    TrafficCounters::instance().load();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
 
@@ -103,6 +105,7 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     clientHeight = client.bottom;
 
     CreateInputLine();
+    preferences.settings.load();
     sentLines.assign(SENT_LINES, std::wstring());
     UpdateMenus();
     UpdateLastMessagesMenu();
@@ -132,6 +135,7 @@ void MainFrame::StartConnectionThread() {
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
     stopRequested = 1;
     SetEvent(wakeEvent.get());
+    TrafficCounters::instance().save();
     PostQuitMessage(0);
     return 0;
 }

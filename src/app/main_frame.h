@@ -10,6 +10,8 @@
 
 #include "app/message_loop.h"
 #include "app/scoped_handles.h"
+#include "dialogs/macros_dialog.h"
+#include "dialogs/preferences_dialog.h"
 
 // Timers of the main window.
 constexpr UINT_PTR RECONNECT_TIMER = 434;
@@ -50,7 +52,9 @@ public:
     std::atomic<int> stopRequested{0};
     std::atomic<int> serverConnected{0};
     std::atomic<int> connecting{0};
+    PreferencesDialog preferences;  // holds the settings
     HWND inputEdit = nullptr;
+    MacrosDialog macros;  // holds the macros, loaded on construction
 
     // --- handlers of the message map ---
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);

@@ -1,13 +1,15 @@
 #include "settings/code_page_choices.h"
 
-#include <windows.h>
+#include "app/string_table.h"
+#include "resource_ids.h"
 
 namespace {
 
 const CodePageChoice ROWS[CodePageChoices::COUNT] = {
-    {0, 40024},     {866, 40028},   {1251, 40026},  {1252, 40032},  {1253, 40033},
-    {1254, 40034},  {1257, 40035},  {20866, 40036}, {21866, 40038}, {28592, 40040},
-    {28593, 40042}, {28594, 40043}, {28595, 40044}, {28597, 40045}, {65001, 40030},
+    {0, IDS_CP_ACTIVE},    {866, IDS_CP_866},     {1251, IDS_CP_1251},   {1252, IDS_CP_1252},
+    {1253, IDS_CP_1253},   {1254, IDS_CP_1254},   {1257, IDS_CP_1257},   {20866, IDS_CP_20866},
+    {21866, IDS_CP_21866}, {28592, IDS_CP_28592}, {28593, IDS_CP_28593}, {28594, IDS_CP_28594},
+    {28595, IDS_CP_28595}, {28597, IDS_CP_28597}, {65001, IDS_CP_UTF8},
 };
 
 }  // namespace
@@ -17,9 +19,7 @@ const CodePageChoice& CodePageChoices::row(size_t index) {
 }
 
 std::wstring CodePageChoices::label(size_t index) {
-    const wchar_t* text = nullptr;
-    int length = LoadStringW(GetModuleHandleW(nullptr), row(index).labelId, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 ? std::wstring(text, length) : std::wstring();
+    return LoadText(row(index).labelId);
 }
 
 int CodePageChoices::rowOf(uint32_t codePage) {
