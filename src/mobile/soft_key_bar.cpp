@@ -1,20 +1,298 @@
 #include "mobile/soft_key_bar.h"
 
+#include "app/scoped_handles.h"
+#include "mobile/device_platform.h"
 #include "mobile/soft_key_layout.h"
+#include "mobile/soft_key_routing.h"
+
+namespace {
+
+constexpr wchar_t BAR_CLASS[] = L"ZeltoSoftKeyBar";
+constexpr wchar_t BAR_PROPERTY[] = L"Zelto.SoftKeyBar";
+
+const COLORREF BAR_COLOR = RGB(32, 40, 56);
+const COLORREF PRESSED_COLOR = RGB(49, 106, 197);
+const COLORREF LABEL_COLOR = RGB(255, 255, 255);
+const COLORREF DIVIDER_COLOR = RGB(96, 104, 120);
+
+ScopedFont CreateLabelFont() {
+    LOGFONTW font = {};
+    font.lfHeight = -12;
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy_s(font.lfFaceName, L"Tahoma");
+    return ScopedFont(CreateFontIndirectW(&font));
+}
+
+struct MenuOwner {
+    explicit MenuOwner(HMENU handle) : menu(handle) {}
+    ~MenuOwner() {
+        if (menu) DestroyMenu(menu);
+    }
+    MenuOwner(const MenuOwner&) = delete;
+    MenuOwner& operator=(const MenuOwner&) = delete;
+    HMENU menu;
+};
+
+class SoftKeyBar;
+
+// Handed to the new window: once adopted, the window deletes the bar object.
+struct Creation {
+    SoftKeyBar* bar;
+    bool adopted;
+};
+
+class SoftKeyBar {
+public:
+    SoftKeyBar(HWND owner, std::vector<SoftKey> keys, HMENU menu)
+        : owner_(owner), keys_(std::move(keys)), menu_(menu), font_(CreateLabelFont()) {}
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    using Handler = LRESULT (SoftKeyBar::*)(WPARAM, LPARAM);
+    struct Route {
+        UINT message;
+        Handler handler;
+    };
+    static const Route MESSAGE_MAP[];
+
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnMouseActivate(WPARAM, LPARAM) { return MA_NOACTIVATE; }
+    LRESULT OnLButtonDown(WPARAM, LPARAM lParam);
+    LRESULT OnPressKey(WPARAM key, LPARAM);
+    LRESULT OnBackOptions(WPARAM, LPARAM) { return backOptions_; }
+    LRESULT OnGetMenu(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(menu_.menu); }
+    LRESULT OnGetSubMenu(WPARAM, LPARAM command);
+    LRESULT OnOverrideKey(WPARAM key, LPARAM options);
+
+    const SoftKey* KeyAt(size_t index) const;
+    RECT KeyRect(size_t index) const;
+    void OpenPopup(size_t index);
+    void DrawKey(HDC dc, size_t index);
+
+    HWND window_ = nullptr;
+    HWND owner_;
+    std::vector<SoftKey> keys_;
+    MenuOwner menu_;
+    ScopedFont font_;
+    LRESULT backOptions_ = 0;
+    int pressed_ = -1;
+    bool routing_ = false;
+};
+
+const SoftKeyBar::Route SoftKeyBar::MESSAGE_MAP[] = {
+    {WM_CREATE, &SoftKeyBar::OnCreate},
+    {WM_DESTROY, &SoftKeyBar::OnDestroy},
+    {WM_PAINT, &SoftKeyBar::OnPaint},
+    {WM_MOUSEACTIVATE, &SoftKeyBar::OnMouseActivate},
+    {WM_LBUTTONDOWN, &SoftKeyBar::OnLButtonDown},
+    {BAR_PRESS_KEY, &SoftKeyBar::OnPressKey},
+    {BAR_BACK_OPTIONS, &SoftKeyBar::OnBackOptions},
+    {SHCMBM_GETMENU, &SoftKeyBar::OnGetMenu},
+    {SHCMBM_GETSUBMENU, &SoftKeyBar::OnGetSubMenu},
+    {SHCMBM_OVERRIDEKEY, &SoftKeyBar::OnOverrideKey},
+};
+
+LRESULT CALLBACK SoftKeyBar::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* creation = static_cast<Creation*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        creation->bar->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->bar));
+        creation->adopted = true;
+    }
+    auto* bar = reinterpret_cast<SoftKeyBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (bar && message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete bar;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (bar) {
+        for (const Route& route : MESSAGE_MAP)
+            if (route.message == message) return (bar->*route.handler)(wParam, lParam);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT SoftKeyBar::OnCreate(WPARAM, LPARAM) {
+    SetPropW(owner_, BAR_PROPERTY, window_);
+    RetainKeyRouting();
+    routing_ = true;
+    return 0;
+}
+
+LRESULT SoftKeyBar::OnDestroy(WPARAM, LPARAM) {
+    if (GetPropW(owner_, BAR_PROPERTY) == window_) RemovePropW(owner_, BAR_PROPERTY);
+    if (routing_) ReleaseKeyRouting();
+    routing_ = false;
+    return 0;
+}
+
+const SoftKey* SoftKeyBar::KeyAt(size_t index) const {
+    return index < keys_.size() && !keys_[index].hidden ? &keys_[index] : nullptr;
+}
+
+// The left key takes the left half of the bar, the right key the right half.
+RECT SoftKeyBar::KeyRect(size_t index) const {
+    RECT client = {};
+    GetClientRect(window_, &client);
+    int middle = client.right / 2;
+    if (index == 0) client.right = middle;
+    else client.left = middle;
+    return client;
+}
+
+void SoftKeyBar::DrawKey(HDC dc, size_t index) {
+    const SoftKey* key = KeyAt(index);
+    if (!key) return;
+    RECT area = KeyRect(index);
+    if (static_cast<int>(index) == pressed_) {
+        ScopedBrush pressed(CreateSolidBrush(PRESSED_COLOR));
+        FillRect(dc, &area, pressed.get());
+    }
+    DrawTextW(dc, key->label.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+LRESULT SoftKeyBar::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    RECT client = {};
+    GetClientRect(window_, &client);
+    ScopedBrush background(CreateSolidBrush(BAR_COLOR));
+    FillRect(dc, &client, background.get());
+    {
+        ScopedSelection font(dc, font_.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, LABEL_COLOR);
+        for (size_t i = 0; i < keys_.size(); ++i) DrawKey(dc, i);
+    }
+    if (KeyAt(0) && KeyAt(1)) {
+        ScopedPen divider(CreatePen(PS_SOLID, 1, DIVIDER_COLOR));
+        ScopedSelection pen(dc, divider.get());
+        int middle = client.right / 2;
+        MoveToEx(dc, middle, 4, nullptr);
+        LineTo(dc, middle, client.bottom - 4);
+    }
+    EndPaint(window_, &paint);
+    return 0;
+}
+
+LRESULT SoftKeyBar::OnLButtonDown(WPARAM, LPARAM lParam) {
+    RECT client = {};
+    GetClientRect(window_, &client);
+    int x = static_cast<short>(LOWORD(lParam));
+    PostMessageW(window_, BAR_PRESS_KEY, x < client.right / 2 ? PRESS_LEFT : PRESS_RIGHT, 0);
+    return 0;
+}
+
+LRESULT SoftKeyBar::OnPressKey(WPARAM press, LPARAM) {
+    if (press == PRESS_BACK) {
+        if (backOptions_ & SHMBOF_NOTIFY) SendMessageW(owner_, WM_HOTKEY, 0, MAKELPARAM(0, VK_TBACK));
+        return 0;
+    }
+    size_t index = press == PRESS_LEFT ? 0 : 1;
+    const SoftKey* key = KeyAt(index);
+    if (!key || !IsWindowEnabled(owner_)) return 0;
+    if (key->popup >= 0) OpenPopup(index);
+    else SendMessageW(owner_, WM_COMMAND, MAKEWPARAM(key->command, 0), 0);
+    return 0;
+}
+
+void SoftKeyBar::OpenPopup(size_t index) {
+    HMENU popup = GetSubMenu(menu_.menu, KeyAt(index)->popup);
+    if (!popup) return;
+    RECT bar = {};
+    GetWindowRect(window_, &bar);
+    UINT align = index == 0 ? TPM_LEFTALIGN : TPM_RIGHTALIGN;
+    int x = index == 0 ? bar.left : bar.right;
+    pressed_ = static_cast<int>(index);
+    InvalidateRect(window_, nullptr, TRUE);
+    SetPopupOpen(true);
+    TrackPopupMenuEx(popup, align | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, x, bar.top, owner_, nullptr);
+    SetPopupOpen(false);
+    pressed_ = -1;
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+LRESULT SoftKeyBar::OnGetSubMenu(WPARAM, LPARAM command) {
+    for (const SoftKey& key : keys_)
+        if (key.command == static_cast<UINT>(command) && key.popup >= 0)
+            return reinterpret_cast<LRESULT>(GetSubMenu(menu_.menu, key.popup));
+    return 0;
+}
+
+LRESULT SoftKeyBar::OnOverrideKey(WPARAM key, LPARAM options) {
+    if (key != VK_TBACK) return FALSE;
+    LRESULT mask = LOWORD(options) & (SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    backOptions_ = (backOptions_ & ~mask) | (HIWORD(options) & mask);
+    return TRUE;
+}
+
+bool RegisterBarClass(HINSTANCE instance) {
+    WNDCLASSW barClass = {};
+    barClass.lpfnWndProc = &SoftKeyBar::WindowProcedure;
+    barClass.hInstance = instance;
+    barClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    barClass.lpszClassName = BAR_CLASS;
+    return RegisterClassW(&barClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+bool LoadLayout(const SHMENUBARINFO& info, HINSTANCE resources, SoftKeyLayout& layout) {
+    if (info.dwFlags & SHCMBF_EMPTYBAR) return true;
+    HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(info.nToolBarId), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HGLOBAL loaded = found ? LoadResource(resources, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data || !ParseSoftKeyLayout(data, SizeofResource(resources, found), layout)) return false;
+    for (SoftKey& key : layout.keys) {
+        const wchar_t* text = nullptr;
+        int length = key.labelId ? LoadStringW(resources, key.labelId, reinterpret_cast<wchar_t*>(&text), 0) : 0;
+        if (length > 0) key.label.assign(text, length);
+    }
+    return true;
+}
+
+bool PopupsExist(const SoftKeyLayout& layout, HMENU menu) {
+    for (const SoftKey& key : layout.keys)
+        if (key.popup >= 0 && (!menu || !GetSubMenu(menu, key.popup))) return false;
+    return true;
+}
+
+}  // namespace
+
+HWND CreateSoftKeyBar(HWND owner, const std::vector<SoftKey>& keys, HMENU menu, bool visible) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!IsWindow(owner) || keys.size() > 2 || !RegisterBarClass(instance)) {
+        if (menu) DestroyMenu(menu);
+        return nullptr;
+    }
+    Creation creation = {new SoftKeyBar(owner, keys, menu), false};
+    RECT screen = DeviceScreenRect();
+    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, BAR_CLASS, L"", WS_POPUP, screen.left,
+                                  screen.bottom - SOFTKEY_BAR_HEIGHT, screen.right - screen.left,
+                                  SOFTKEY_BAR_HEIGHT, owner, nullptr, instance, &creation);
+    if (!creation.adopted) delete creation.bar;
+    // Shown without taking the activation (and the focus) from the owner.
+    if (window && visible) ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
+}
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
-    return FALSE;
+    if (!info || info->cbSize < SHMENUBARINFO_DEVICE_SIZE || !IsWindow(info->hwndParent)) return FALSE;
+    info->hwndMB = nullptr;
+    HINSTANCE resources = info->hInstRes ? info->hInstRes : GetModuleHandleW(nullptr);
+    SoftKeyLayout layout;
+    if (!LoadLayout(*info, resources, layout)) return FALSE;
+    HMENU menu = layout.menuId ? LoadMenuW(resources, MAKEINTRESOURCEW(layout.menuId)) : nullptr;
+    if ((layout.menuId && !menu) || !PopupsExist(layout, menu)) {
+        if (menu) DestroyMenu(menu);
+        return FALSE;
+    }
+    info->hwndMB = CreateSoftKeyBar(info->hwndParent, layout.keys, menu, !(info->dwFlags & SHCMBF_HIDDEN));
+    return info->hwndMB != nullptr;
 }
 
-HWND SHFindMenuBar(HWND) {
-    return nullptr;
-}
-
-bool ParseSoftKeyLayout(const void*, size_t, SoftKeyLayout&) {
-    return false;
-}
-
-HWND CreateSoftKeyBar(HWND, const std::vector<SoftKey>&, HMENU menu, bool) {
-    if (menu) DestroyMenu(menu);
-    return nullptr;
+HWND SHFindMenuBar(HWND owner) {
+    return owner ? static_cast<HWND>(GetPropW(owner, BAR_PROPERTY)) : nullptr;
 }
