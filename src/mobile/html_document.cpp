@@ -1,0 +1,128 @@
+#include "mobile/html_document.h"
+
+namespace {
+
+constexpr size_t MAX_OPEN_SPANS = 256;  // deeper nesting keeps the innermost style
+
+bool IsCollapsible(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
+
+bool HidesText(const std::wstring& element) {
+    return element == L"head" || element == L"title" || element == L"style" || element == L"script";
+}
+
+}  // namespace
+
+HtmlDocument::HtmlDocument() { Clear(); }
+
+void HtmlDocument::Clear() {
+    tokenizer_.Reset();
+    sheet_.Clear();
+    content_.clear();
+    spans_.clear();
+    styles_.clear();
+    resolved_.clear();
+    stack_.clear();
+    hidden_ = 0;
+    pendingSpace_ = false;
+    atLineStart_ = true;
+    breaks_ = 0;
+    bodyStyle_ = Intern(TextStyle{});
+}
+
+void HtmlDocument::AddStyleSheet(const std::wstring& sheet) {
+    sheet_.Add(sheet);
+    resolved_.clear();
+    bodyStyle_ = Intern(sheet_.Resolve(TextStyle{}, L"body", L""));
+}
+
+void HtmlDocument::Append(const std::wstring& text, bool asHtml) {
+    if (!asHtml) {
+        for (wchar_t c : text) {
+            if (c == L'\n') AddBreak();
+            else if (c != L'\r') AddChar(c);
+        }
+        return;
+    }
+    tokens_.clear();
+    tokenizer_.Feed(text, tokens_);
+    for (const HtmlToken& token : tokens_) Handle(token);
+}
+
+void HtmlDocument::Handle(const HtmlToken& token) {
+    switch (token.kind) {
+    case HtmlToken::Kind::Text:
+        if (hidden_ == 0) AddText(token.text);
+        break;
+    case HtmlToken::Kind::StartTag: HandleStartTag(token); break;
+    case HtmlToken::Kind::EndTag: HandleEndTag(token); break;
+    }
+}
+
+void HtmlDocument::HandleStartTag(const HtmlToken& token) {
+    const std::wstring& name = token.name;
+    if (name == L"br") {
+        if (hidden_ == 0) AddBreak();
+    } else if (name == L"span" && !token.selfClosing) {
+        uint16_t style = ResolveStyle(CurrentStyle(), name, token.classes);
+        if (stack_.size() < MAX_OPEN_SPANS) stack_.push_back(style);
+        else stack_.back() = style;
+    } else if (HidesText(name) && !token.selfClosing) {
+        ++hidden_;
+    }
+    // Anything else (html, body, unknown elements such as <spot/>) shows nothing.
+}
+
+void HtmlDocument::HandleEndTag(const HtmlToken& token) {
+    if (token.name == L"span") {
+        if (!stack_.empty()) stack_.pop_back();
+    } else if (HidesText(token.name)) {
+        if (hidden_ > 0) --hidden_;
+    }
+}
+
+void HtmlDocument::AddText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (IsCollapsible(c)) {
+            if (!atLineStart_) pendingSpace_ = true;
+        } else {
+            AddChar(c);
+        }
+    }
+}
+
+void HtmlDocument::AddChar(wchar_t c) {
+    uint16_t style = CurrentStyle();
+    if (spans_.empty() || spans_.back().style != style)
+        spans_.push_back(StyleSpan{static_cast<uint32_t>(content_.size()), style});
+    if (pendingSpace_) content_ += L' ';
+    content_ += c;
+    pendingSpace_ = false;
+    atLineStart_ = false;
+}
+
+void HtmlDocument::AddBreak() {
+    uint16_t style = CurrentStyle();
+    if (spans_.empty() || spans_.back().style != style)
+        spans_.push_back(StyleSpan{static_cast<uint32_t>(content_.size()), style});
+    content_ += LINE_BREAK;
+    ++breaks_;
+    pendingSpace_ = false;
+    atLineStart_ = true;
+}
+
+uint16_t HtmlDocument::Intern(const TextStyle& style) {
+    for (size_t i = 0; i < styles_.size(); ++i)
+        if (styles_[i] == style) return static_cast<uint16_t>(i);
+    if (styles_.size() >= 0xFFFF) return 0;
+    styles_.push_back(style);
+    return static_cast<uint16_t>(styles_.size() - 1);
+}
+
+uint16_t HtmlDocument::ResolveStyle(uint16_t parent, const std::wstring& element, const std::wstring& classes) {
+    std::wstring key = std::to_wstring(parent) + L'|' + element + L'|' + classes;
+    auto found = resolved_.find(key);
+    if (found != resolved_.end()) return found->second;
+    uint16_t style = Intern(sheet_.Resolve(styles_[parent], element, classes));
+    resolved_.emplace(std::move(key), style);
+    return style;
+}

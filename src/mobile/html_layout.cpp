@@ -1,0 +1,153 @@
+#include "mobile/html_layout.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int UNBOUNDED = INT_MAX / 4;  // a view without width yet does not wrap
+
+}  // namespace
+
+void HtmlLayout::Reset(int width) {
+    width_ = width > 0 ? width : UNBOUNDED;
+    done_ = 0;
+    spanCursor_ = 0;
+    x_ = 0;
+    lines_.assign(1, LayoutLine{});
+    pieces_.clear();
+    word_.clear();
+    spaceBefore_ = false;
+}
+
+int HtmlLayout::TotalHeight() const {
+    return lines_.empty() ? 0 : lines_.back().y + lines_.back().Height();
+}
+
+uint32_t HtmlLayout::PieceEnd(size_t line) const {
+    return line + 1 < lines_.size() ? lines_[line + 1].firstPiece : static_cast<uint32_t>(pieces_.size());
+}
+
+size_t HtmlLayout::LineAt(int y) const {
+    auto found = std::upper_bound(lines_.begin(), lines_.end(), y,
+                                  [](int value, const LayoutLine& line) { return value < line.y + line.Height(); });
+    return static_cast<size_t>(found - lines_.begin());
+}
+
+void HtmlLayout::Extend(const HtmlDocument& document, HtmlFonts& fonts) {
+    if (lines_.empty()) Reset(width_);
+    const std::wstring& content = document.Content();
+    const std::vector<StyleSpan>& spans = document.Spans();
+    auto end = static_cast<uint32_t>(content.size());
+    while (done_ < end && spanCursor_ < spans.size()) {
+        while (spanCursor_ + 1 < spans.size() && spans[spanCursor_ + 1].start <= done_) ++spanCursor_;
+        uint32_t spanEnd = spanCursor_ + 1 < spans.size() ? spans[spanCursor_ + 1].start : end;
+        AddSegment(document, fonts, done_, spanEnd, spans[spanCursor_].style);
+        done_ = spanEnd;
+    }
+    // Show the last word now; a word continued by the next piece wraps on its own.
+    PlaceWord(document, fonts);
+}
+
+void HtmlLayout::AddSegment(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end,
+                            uint16_t style) {
+    const std::wstring& content = document.Content();
+    const StyleFont& font = fonts.ForStyle(style, document.Styles());
+    uint32_t pos = start;
+    while (pos < end) {
+        wchar_t c = content[pos];
+        if (c == HtmlDocument::LINE_BREAK) {
+            PlaceWord(document, fonts);
+            EndLine(font);
+            ++pos;
+        } else if (c == L' ') {
+            PlaceWord(document, fonts);
+            spaceBefore_ = true;
+            space_ = WordPart{pos, 1, style, fonts.TextWidth(font, &content[pos], 1)};
+            ++pos;
+        } else {
+            uint32_t wordEnd = pos;
+            while (wordEnd < end && content[wordEnd] != L' ' && content[wordEnd] != HtmlDocument::LINE_BREAK) ++wordEnd;
+            int width = fonts.TextWidth(font, &content[pos], static_cast<int>(wordEnd - pos));
+            word_.push_back(WordPart{pos, wordEnd - pos, style, width});
+            pos = wordEnd;
+        }
+    }
+}
+
+void HtmlLayout::PlaceWord(const HtmlDocument& document, HtmlFonts& fonts) {
+    if (word_.empty()) return;
+    int wordWidth = 0;
+    for (const WordPart& part : word_) wordWidth += part.width;
+    bool withSpace = spaceBefore_ && x_ > 0;
+    int needed = wordWidth + (withSpace ? space_.width : 0);
+    if (x_ > 0 && x_ + needed > width_) {
+        NewLine();
+        withSpace = false;
+    }
+    if (withSpace) PlacePart(space_, fonts.ForStyle(space_.style, document.Styles()));
+    if (x_ == 0 && wordWidth > width_) {
+        BreakLongWord(document, fonts);
+    } else {
+        for (const WordPart& part : word_) PlacePart(part, fonts.ForStyle(part.style, document.Styles()));
+    }
+    word_.clear();
+    spaceBefore_ = false;
+}
+
+// A word wider than the whole line is cut wherever the line is full.
+void HtmlLayout::BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts) {
+    const std::wstring& content = document.Content();
+    for (WordPart part : word_) {
+        const StyleFont& font = fonts.ForStyle(part.style, document.Styles());
+        while (part.length > 0) {
+            int room = width_ - x_;
+            int fit = room > 0 ? fonts.FittingChars(font, &content[part.start], static_cast<int>(part.length), room) : 0;
+            if (fit <= 0 || (x_ > 0 && fonts.TextWidth(font, &content[part.start], fit) > room)) {
+                NewLine();
+                continue;
+            }
+            auto taken = static_cast<uint32_t>(std::min<int>(fit, static_cast<int>(part.length)));
+            WordPart piece{part.start, taken, part.style, fonts.TextWidth(font, &content[part.start], static_cast<int>(taken))};
+            PlacePart(piece, font);
+            part.start += taken;
+            part.length -= taken;
+            if (part.length > 0) NewLine();
+        }
+    }
+}
+
+void HtmlLayout::PlacePart(const WordPart& part, const StyleFont& font) {
+    LayoutLine& line = lines_.back();
+    line.ascent = std::max(line.ascent, font.ascent);
+    line.descent = std::max(line.descent, font.descent);
+    if (pieces_.size() > line.firstPiece) {
+        LayoutPiece& last = pieces_.back();
+        if (last.style == part.style && last.start + last.length == part.start) {
+            last.length += part.length;
+            last.width += part.width;
+            x_ += part.width;
+            return;
+        }
+    }
+    pieces_.push_back(LayoutPiece{part.start, part.length, x_, part.width, part.style});
+    x_ += part.width;
+}
+
+void HtmlLayout::EndLine(const StyleFont& font) {
+    LayoutLine& line = lines_.back();
+    if (line.Height() == 0) {  // an empty line still takes the height of its text
+        line.ascent = font.ascent;
+        line.descent = font.descent;
+    }
+    spaceBefore_ = false;
+    NewLine();
+}
+
+void HtmlLayout::NewLine() {
+    LayoutLine next;
+    next.y = lines_.back().y + lines_.back().Height();
+    next.firstPiece = static_cast<uint32_t>(pieces_.size());
+    lines_.push_back(next);
+    x_ = 0;
+}

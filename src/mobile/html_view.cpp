@@ -1,0 +1,125 @@
+#include "mobile/html_view.h"
+
+#include <algorithm>
+
+#include "mobile/html_painter.h"
+
+HtmlView::HtmlView(HWND pane) : pane_(pane) {
+    RECT client = {};
+    GetClientRect(pane_, &client);
+    viewWidth_ = client.right;
+    viewHeight_ = client.bottom;
+    layout_.Reset(viewWidth_ - 2 * MARGIN);
+}
+
+void HtmlView::Clear() {
+    document_.Clear();
+    fonts_.ForgetStyles();
+    layout_.Reset(viewWidth_ - 2 * MARGIN);
+    scrollY_ = 0;
+    UpdateScrollBar();
+    InvalidateRect(pane_, nullptr, FALSE);
+}
+
+void HtmlView::AddStyleSheet(const std::wstring& sheet) {
+    COLORREF before = BackgroundOf(document_);
+    document_.AddStyleSheet(sheet);
+    if (BackgroundOf(document_) != before) InvalidateRect(pane_, nullptr, FALSE);
+}
+
+void HtmlView::Append(const std::wstring& text, bool asHtml) {
+    int changedFrom = layout_.Lines().empty() ? 0 : layout_.Lines().back().y;
+    document_.Append(text, asHtml);
+    layout_.Extend(document_, fonts_);
+    UpdateScrollBar();
+    RECT changed = {0, changedFrom - scrollY_, viewWidth_, layout_.TotalHeight() - scrollY_};
+    if (changed.bottom > 0 && changed.top < viewHeight_) InvalidateRect(pane_, &changed, FALSE);
+}
+
+void HtmlView::Resize(int width, int height) {
+    bool widthChanged = width != viewWidth_;
+    viewWidth_ = width;
+    viewHeight_ = height;
+    if (widthChanged) Relayout();
+    ScrollTo(scrollY_);
+    UpdateScrollBar();
+}
+
+void HtmlView::Relayout() {
+    layout_.Reset(viewWidth_ - 2 * MARGIN);
+    layout_.Extend(document_, fonts_);
+    InvalidateRect(pane_, nullptr, FALSE);
+}
+
+void HtmlView::Paint(HDC dc, const RECT& clip) {
+    PaintHtml(PaintView{dc, clip, scrollY_, MARGIN}, document_, layout_, fonts_);
+}
+
+int HtmlView::MaxScroll() const {
+    return std::max(0, layout_.TotalHeight() - viewHeight_);
+}
+
+int HtmlView::LineStep() const {
+    const std::vector<LayoutLine>& lines = layout_.Lines();
+    size_t top = layout_.LineAt(scrollY_);
+    int height = top < lines.size() ? lines[top].Height() : 0;
+    return height > 0 ? height : 12;
+}
+
+void HtmlView::Scroll(Step step) {
+    int page = std::max(1, viewHeight_ - LineStep());
+    switch (step) {
+    case Step::LineUp: ScrollTo(scrollY_ - LineStep()); break;
+    case Step::LineDown: ScrollTo(scrollY_ + LineStep()); break;
+    case Step::PageUp: ScrollTo(scrollY_ - page); break;
+    case Step::PageDown: ScrollTo(scrollY_ + page); break;
+    case Step::Top: ScrollTo(0); break;
+    case Step::Bottom: ScrollTo(MaxScroll()); break;
+    }
+}
+
+void HtmlView::ScrollToThumb() {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_TRACKPOS;
+    if (GetScrollInfo(pane_, SB_VERT, &info)) ScrollTo(info.nTrackPos);
+}
+
+void HtmlView::ScrollTo(int y) {
+    int target = std::clamp(y, 0, MaxScroll());
+    if (target == scrollY_) return;
+    int delta = scrollY_ - target;
+    scrollY_ = target;
+    if (std::abs(delta) < viewHeight_)
+        ScrollWindowEx(pane_, 0, delta, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    else
+        InvalidateRect(pane_, nullptr, FALSE);
+    UpdateScrollBar();
+}
+
+void HtmlView::UpdateScrollBar() {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    info.nMax = std::max(0, layout_.TotalHeight() - 1);
+    info.nPage = static_cast<UINT>(std::max(0, viewHeight_));
+    info.nPos = scrollY_;
+    SetScrollInfo(pane_, SB_VERT, &info, TRUE);
+}
+
+size_t HtmlView::TextLength() const {
+    return document_.Content().size() + document_.BreakCount();
+}
+
+size_t HtmlView::CopyText(wchar_t* buffer, size_t capacity) const {
+    if (capacity == 0) return 0;
+    size_t written = 0;
+    for (wchar_t c : document_.Content()) {
+        bool lineBreak = c == HtmlDocument::LINE_BREAK;
+        if (written + (lineBreak ? 2 : 1) >= capacity) break;
+        if (lineBreak) buffer[written++] = L'\r';
+        buffer[written++] = c == HtmlDocument::NO_BREAK_SPACE ? L' ' : c;
+    }
+    buffer[written] = L'\0';
+    return written;
+}

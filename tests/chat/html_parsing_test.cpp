@@ -1,0 +1,142 @@
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "mobile/html_document.h"
+#include "mobile/style_sheet.h"
+
+namespace {
+
+const wchar_t CHAT_SHEET[] =
+    L"body {color: black; background-color: white; font-family: Tahoma, Verdana, Geneva, Arial, Helvetica, "
+    L"sans-serif; font-size: 8pt;}.time {color: gray;}.nick {color: blue;}.sys  {color: red;}.info  {color: "
+    L"green;}.notice {color: maroon;}.me {color: orange}.topic {color: purple}";
+const wchar_t HEAD[] = L"<html><head><title></title></head><body>";
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::wstring ContentOf(const std::vector<std::wstring>& pieces) {
+    HtmlDocument document;
+    document.AddStyleSheet(CHAT_SHEET);
+    for (const std::wstring& piece : pieces) document.Append(piece, true);
+    return document.Content();
+}
+
+// The colour of the character at `offset` of the document's content.
+StyleColour ColourAt(const HtmlDocument& document, uint32_t offset) {
+    uint16_t style = document.BodyStyle();
+    for (const StyleSpan& span : document.Spans())
+        if (span.start <= offset) style = span.style;
+    return document.Styles()[style].colour;
+}
+
+}  // namespace
+
+TEST_CASE("html pieces become visible text") {
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> pieces;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"head, title and unknown elements show nothing",
+         {HEAD, L"<span class=\"sys\">a &amp;<spot/> b &lt;<spot/>&gt;<spot/>&quot;<spot/></span><br>"},
+         L"a & b <>\"\n"},
+        {"white space collapses, no-break spaces stay",
+         {L"<span>  two \r\n  words </span> x<br>&nbsp;&nbsp;y<br>"},
+         L"two words x\n\xA0\xA0y\n"},
+        {"a tag or entity cut between pieces is completed by the next",
+         {L"<spa", L"n class=\"nick\">bob&nb", L"sp;</span><b", L"r>&am", L"p;<spot", L"/>"},
+         L"bob\xA0\n&"},
+        {"stray characters and unknown entities stay text",
+         {L"1 < 2 & 3 &bogus; &#65;&#x42;<br>"},
+         L"1 < 2 & 3 &bogus; AB\n"},
+        {"comments, declarations and self-closing unknowns vanish",
+         {L"<!DOCTYPE html><!-- <br> -->a<spot/>b<p>c</p><br/>"},
+         L"abc\n"},
+        {"empty lines keep their breaks",
+         {L"<br><br>x"},
+         L"\n\nx"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CHECK(Narrow(ContentOf(c.pieces)) == Narrow(c.content));
+        CHECK(ContentOf(c.pieces) == c.content);
+    }
+}
+
+TEST_CASE("an unclosed tag does not hide the rest of the document for ever") {
+    std::wstring tail(5000, L'x');
+    std::wstring content = ContentOf({L"<span class=\"" + tail, L"<br>"});
+    CHECK(content.size() > 5000);
+    CHECK(content.back() == L'\n');
+}
+
+TEST_CASE("classes take their colours from the sheet the document was given") {
+    HtmlDocument document;
+    document.AddStyleSheet(CHAT_SHEET);
+    document.Append(HEAD, true);
+    document.Append(L"<span class=\"nick\">bob&nbsp;</span><span class=\"time\">(12:00)</span>:<br>hi<br>", true);
+    document.Append(L"<span class=\"sys\">s</span><span class=\"me\">m</span><span class=\"topic\">t</span>"
+                    L"<span class=\"notice\">n</span><span class=\"info\">i</span><span class=\"other\">o</span>",
+                    true);
+    const std::wstring& content = document.Content();
+    struct Expect { wchar_t c; StyleColour colour; };
+    const Expect expected[] = {
+        {L'b', 0xFF0000}, {L'(', 0x808080}, {L':', 0x000000}, {L'h', 0x000000}, {L's', 0x0000FF},
+        {L'm', 0x00A5FF}, {L't', 0x800080}, {L'n', 0x000080}, {L'i', 0x008000}, {L'o', 0x000000},
+    };
+    for (const Expect& e : expected) {
+        CAPTURE(static_cast<char>(e.c));
+        CHECK(ColourAt(document, static_cast<uint32_t>(content.rfind(e.c))) == e.colour);
+    }
+    const TextStyle& body = document.Styles()[document.BodyStyle()];
+    CHECK(body.sizePoints == 8);
+    CHECK(body.families.front() == L"Tahoma");
+    CHECK(body.families.back() == L"sans-serif");
+    CHECK(body.hasBackground);
+
+    document.Clear();
+    document.AddStyleSheet(L"body {color: #123456} .sys {color: #abc; font-size: 12px}");
+    document.Append(L"<span class=\"sys\">x</span><span class=\"nick\">y</span>", true);
+    CHECK(ColourAt(document, 0) == 0xCCBBAA);
+    CHECK(ColourAt(document, 1) == 0x563412);  // no built-in rule for nick
+    CHECK(document.Styles()[document.Spans()[0].style].sizePoints == 9);
+}
+
+TEST_CASE("style values") {
+    struct ColourCase { const wchar_t* text; bool ok; StyleColour colour; };
+    const ColourCase colours[] = {
+        {L"maroon", true, 0x000080}, {L"Orange", true, 0x00A5FF}, {L"#0f0", true, 0x00FF00},
+        {L"#102030", true, 0x302010}, {L"rgb(1, 2, 3)", true, 0x030201}, {L"rgb(300,0,0)", true, 0x0000FF},
+        {L"#12", false, 0}, {L"nocolour", false, 0}, {L"rgb(1,2)", false, 0},
+    };
+    for (const ColourCase& c : colours) {
+        CAPTURE(std::string(c.text, c.text + wcslen(c.text)));
+        StyleColour colour = 0;
+        CHECK(ParseStyleColour(c.text, colour) == c.ok);
+        if (c.ok) CHECK(colour == c.colour);
+    }
+    double points = 0;
+    CHECK((ParseFontSize(L"8pt", 10, points) && points == 8));
+    CHECK((ParseFontSize(L"16px", 10, points) && points == 12));
+    CHECK((ParseFontSize(L"150%", 10, points) && points == 15));
+    CHECK_FALSE(ParseFontSize(L"big", 10, points));
+    CHECK_FALSE(ParseFontSize(L"-3pt", 10, points));
+    CHECK(ParseFontFamilies(L" 'Lucida Console', \"Courier New\" ,monospace") ==
+          std::vector<std::wstring>{L"Lucida Console", L"Courier New", L"monospace"});
+}
+
+TEST_CASE("malformed sheets keep what can be read") {
+    HtmlDocument document;
+    document.AddStyleSheet(L"/* c */ .a {color: red; nonsense; : ; font-size: huge} .b > .c {color: blue} .d {color: lime");
+    document.Append(L"<span class=\"a\">a</span><span class=\"c\">c</span><span class=\"d\">d</span>", true);
+    CHECK(ColourAt(document, 0) == 0x0000FF);
+    CHECK(ColourAt(document, 1) == 0x000000);
+    CHECK(ColourAt(document, 2) == 0x00FF00);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Reading a viewer window from outside, as automation does: its text, its
+// inner window's scroll state and its pixels.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "mobile/html_viewer.h"
+
+inline std::wstring ViewText(HWND view) {
+    LRESULT length = SendMessageW(view, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT copied = SendMessageW(view, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+inline HWND PaneOf(HWND view) { return GetWindow(view, GW_CHILD); }
+
+inline SCROLLINFO ScrollState(HWND view) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(PaneOf(view), SB_VERT, &info);
+    return info;
+}
+
+inline void Append(HWND view, const std::wstring& html) {
+    SendMessageW(view, VIEWER_APPEND_HTML, 0, reinterpret_cast<LPARAM>(html.c_str()));
+}
+
+inline void PumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// The inner window's picture, as 0x00BBGGRR pixels row by row.
+struct Snapshot {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool Contains(COLORREF colour) const {
+        for (COLORREF pixel : pixels)
+            if (pixel == colour) return true;
+        return false;
+    }
+};
+
+inline Snapshot TakeSnapshot(HWND view) {
+    HWND pane = PaneOf(view);
+    RECT client = {};
+    GetClientRect(pane, &client);
+    Snapshot shot;
+    shot.width = client.right;
+    shot.height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, shot.width, shot.height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) shot.pixels[static_cast<size_t>(y) * shot.width + x] = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
