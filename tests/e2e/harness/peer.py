@@ -1,0 +1,89 @@
+"""A scripted IRC user of our own over a plain socket: the other side of every
+end-to-end conversation. Answers PING by itself and keeps every line it got."""
+import re
+import socket
+import threading
+import time
+
+
+class Peer:
+    def __init__(self, port, nick, encoding="utf-8", password=None, host="127.0.0.1"):
+        self.nick = nick
+        self.encoding = encoding
+        self.lines = []
+        self.cond = threading.Condition()
+        self.sock = socket.create_connection((host, port), timeout=10)
+        self.sock.settimeout(None)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        if password:
+            self.send(f"PASS {password}")
+        self.send(f"NICK {nick}")
+        self.send(f"USER {nick} 0 * :{nick} the peer")
+        self.wait_for(r"^:\S+ 001 ", 20)
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = self.sock.recv(65536)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                with self.cond:
+                    self.lines.append(None)
+                    self.cond.notify_all()
+                return
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            for raw in complete:
+                line = raw.rstrip(b"\r").decode(self.encoding, "replace")
+                if line.startswith("PING"):
+                    self.send("PONG" + line[4:])
+                with self.cond:
+                    self.lines.append(line)
+                    self.cond.notify_all()
+
+    def send(self, line):
+        self.sock.sendall(line.encode(self.encoding) + b"\r\n")
+
+    def say(self, target, text):
+        self.send(f"PRIVMSG {target} :{text}")
+
+    def wait_for(self, pattern, timeout=15, start=0):
+        """Returns the first line from index start on matching pattern, or None."""
+        regex = re.compile(pattern)
+        deadline = time.time() + timeout
+        with self.cond:
+            index = start
+            while True:
+                while index < len(self.lines):
+                    line = self.lines[index]
+                    index += 1
+                    if line is not None and regex.search(line):
+                        return line
+                remaining = deadline - time.time()
+                if remaining <= 0:
+                    return None
+                self.cond.wait(remaining)
+
+    def mark(self):
+        with self.cond:
+            return len(self.lines)
+
+    def sync(self, timeout=15):
+        """Round trip through the server: everything sent before has been handled."""
+        token = f"sync{time.time_ns()}"
+        start = self.mark()
+        self.send(f"PING :{token}")
+        return self.wait_for(token, timeout, start) is not None
+
+    def close(self, message="bye"):
+        try:
+            self.send(f"QUIT :{message}")
+        except OSError:
+            pass
+        try:
+            self.sock.close()
+        except OSError:
+            pass

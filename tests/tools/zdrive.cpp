@@ -1,0 +1,125 @@
+// Drives a running Zelto from outside, the way an automation tool would: finds
+// the main window by its class and title, sends it commands, keys and text, and
+// reads the chat views and the input line back through WM_GETTEXT.
+//
+//   zdrive wait [ms]         wait until the main window exists (exit 1 on time-out)
+//   zdrive gone [ms]         wait until the main window is gone (exit 1 on time-out)
+//   zdrive cmd N             post WM_COMMAND N to the main window
+//   zdrive input TEXT        replace the input line's text (UTF-8 argument)
+//   zdrive key VK            post a key press (WM_KEYDOWN/WM_KEYUP) to the input line
+//   zdrive enter             the same with VK_RETURN
+//   zdrive views             every chat view: "index visible" then its text, then a "--" line
+//   zdrive view              the text of the visible chat view
+//   zdrive input-text        the input line's text
+//   zdrive close             post WM_CLOSE to the main window
+//
+// Text is written to stdout as UTF-8.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kClass[] = L"{5E2B7A90-3D14-4C6F-9A21-0B8E6D4F7C35}";
+
+HWND mainWindow() { return FindWindowW(kClass, L"Zelto"); }
+
+std::string toUtf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    std::string out(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::wstring fromUtf8(const char* text) {
+    int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring out(size > 0 ? size - 1 : 0, L'\0');
+    if (size > 1) MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), size);
+    return out;
+}
+
+std::wstring windowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, (LPARAM)text.data(), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::vector<HWND> children(HWND parent, const wchar_t* className) {
+    std::vector<HWND> found;
+    for (HWND child = FindWindowExW(parent, nullptr, className, nullptr); child;
+         child = FindWindowExW(parent, child, className, nullptr))
+        found.push_back(child);
+    return found;
+}
+
+HWND inputLine(HWND frame) {
+    std::vector<HWND> edits = children(frame, L"Edit");
+    return edits.empty() ? nullptr : edits.front();
+}
+
+bool waitFor(bool present, DWORD ms) {
+    DWORD start = GetTickCount();
+    while ((mainWindow() != nullptr) != present) {
+        if (GetTickCount() - start > ms) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+void print(const std::wstring& text) {
+    std::string bytes = toUtf8(text);
+    fwrite(bytes.data(), 1, bytes.size(), stdout);
+    fputc('\n', stdout);
+}
+
+void postKey(HWND target, WPARAM key) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+int run(int argc, char** argv) {
+    std::string verb = argv[1];
+    if (verb == "wait") return waitFor(true, argc > 2 ? atoi(argv[2]) : 20000) ? 0 : 1;
+    if (verb == "gone") return waitFor(false, argc > 2 ? atoi(argv[2]) : 20000) ? 0 : 1;
+    HWND frame = mainWindow();
+    if (!frame) { fprintf(stderr, "zdrive: no Zelto window\n"); return 2; }
+    if (verb == "cmd" && argc > 2) return PostMessageW(frame, WM_COMMAND, atoi(argv[2]), 0) ? 0 : 1;
+    if (verb == "close") return PostMessageW(frame, WM_CLOSE, 0, 0) ? 0 : 1;
+    HWND input = inputLine(frame);
+    if (verb == "input" && argc > 2) {
+        std::wstring text = fromUtf8(argv[2]);
+        return SendMessageW(input, WM_SETTEXT, 0, (LPARAM)text.c_str()) ? 0 : 1;
+    }
+    if (verb == "key" && argc > 2) { postKey(input, strtoul(argv[2], nullptr, 0)); return 0; }
+    if (verb == "enter") { postKey(input, VK_RETURN); return 0; }
+    if (verb == "input-text") { print(windowText(input)); return 0; }
+    if (verb == "view" || verb == "views") {
+        int index = 0;
+        for (HWND view : children(frame, L"DISPLAYCLASS")) {
+            bool visible = IsWindowVisible(view);
+            if (verb == "views") printf("%d %d\n", index++, visible ? 1 : 0);
+            if (verb == "views" || visible) print(windowText(view));
+            if (verb == "views") printf("--\n");
+        }
+        return 0;
+    }
+    fprintf(stderr, "zdrive: unknown command %s\n", verb.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) { fprintf(stderr, "usage: zdrive VERB [ARG]\n"); return 2; }
+    int result = run(argc, argv);
+    fflush(stdout);
+    return result;
+}
