@@ -122,7 +122,7 @@ def conversation(c, server, shots, family):
             # The server goes away and comes back: the program reconnects by itself.
             bob.close()
             irc.stop()
-            c.check("connection loss noticed", zelto.wait_view("Connecting to server", 30) is not None)
+            c.check("connection loss noticed", wait_count(zelto, "Connecting to server", 2, 30), zelto.views())
             irc.start()
             c.check("reconnected after the server came back",
                     wait_count(zelto, "* Connected to server", 2, 60), zelto.views())

@@ -12,9 +12,12 @@
 //   zdrive view              the text of the visible chat view
 //   zdrive input-text        the input line's text
 //   zdrive close             post WM_CLOSE to the main window
+//   zdrive wait-text TEXT ms wait until some chat view shows TEXT (exit 1 on time-out)
+//   zdrive mem               the program's private bytes and working set
 //
 // Text is written to stdout as UTF-8.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +88,30 @@ void postKey(HWND target, WPARAM key) {
     PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
 
+bool waitText(HWND frame, const std::wstring& needle, DWORD ms) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND view : children(frame, L"DISPLAYCLASS"))
+            if (windowText(view).find(needle) != std::wstring::npos) return true;
+        if (GetTickCount() - start > ms) return false;
+        Sleep(20);
+    }
+}
+
+bool printMemory(HWND frame) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process) return false;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    bool ok = GetProcessMemoryInfo(process, (PROCESS_MEMORY_COUNTERS*)&counters, sizeof counters);
+    CloseHandle(process);
+    if (ok) printf("private %llu working %llu\n", (unsigned long long)counters.PrivateUsage,
+                   (unsigned long long)counters.WorkingSetSize);
+    return ok;
+}
+
 int run(int argc, char** argv) {
     std::string verb = argv[1];
     if (verb == "wait") return waitFor(true, argc > 2 ? atoi(argv[2]) : 20000) ? 0 : 1;
@@ -111,6 +138,8 @@ int run(int argc, char** argv) {
         }
         return 0;
     }
+    if (verb == "wait-text" && argc > 3) return waitText(frame, fromUtf8(argv[2]), atoi(argv[3])) ? 0 : 1;
+    if (verb == "mem") return printMemory(frame) ? 0 : 1;
     fprintf(stderr, "zdrive: unknown command %s\n", verb.c_str());
     return 2;
 }

@@ -121,9 +121,10 @@ class Inspircd(Server):
             f.write(f"""<server name="irc.zelto.test" description="Zelto test server" network="ZeltoTest">
 <admin name="test" nick="test" email="test@example.com">
 <bind address="127.0.0.1" port="{self.port}" type="clients">
-<connect allow="*" resolvehostnames="no" useident="no" maxchans="100" threshold="1000000"
+<connect allow="*" resolvehostnames="no" useident="no" maxchans="100000" threshold="1000000"
   commandrate="100000000" sendq="100000000" recvq="100000000" localmax="1000" globalmax="1000"
   limit="1000" timeout="60" pingfreq="600" hardsendq="100000000" softsendq="100000000" fakelag="off"{password}>
+<channels users="100000" opers="100000">
 <class name="default" commands="*" privs="*" usermodes="*" chanmodes="*">
 <dns server="127.0.0.1" timeout="1">
 <options defaultmodes="not">
