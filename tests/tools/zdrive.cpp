@@ -18,6 +18,10 @@
 // Text is written to stdout as UTF-8.
 #include <windows.h>
 #include <psapi.h>
+#include <shellapi.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +39,6 @@ std::string toUtf8(const std::wstring& text) {
     int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
     std::string out(size, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring fromUtf8(const char* text) {
-    int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring out(size > 0 ? size - 1 : 0, L'\0');
-    if (size > 1) MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), size);
     return out;
 }
 
@@ -68,6 +65,9 @@ HWND inputLine(HWND frame) {
     return edits.empty() ? nullptr : edits.front();
 }
 
+// The chat views are the frame's "DISPLAYCLASS" children, in tab order.
+std::vector<HWND> chatViews(HWND frame) { return children(frame, L"DISPLAYCLASS"); }
+
 bool waitFor(bool present, DWORD ms) {
     DWORD start = GetTickCount();
     while ((mainWindow() != nullptr) != present) {
@@ -91,7 +91,7 @@ void postKey(HWND target, WPARAM key) {
 bool waitText(HWND frame, const std::wstring& needle, DWORD ms) {
     DWORD start = GetTickCount();
     for (;;) {
-        for (HWND view : children(frame, L"DISPLAYCLASS"))
+        for (HWND view : chatViews(frame))
             if (windowText(view).find(needle) != std::wstring::npos) return true;
         if (GetTickCount() - start > ms) return false;
         Sleep(20);
@@ -112,43 +112,52 @@ bool printMemory(HWND frame) {
     return ok;
 }
 
-int run(int argc, char** argv) {
-    std::string verb = argv[1];
-    if (verb == "wait") return waitFor(true, argc > 2 ? atoi(argv[2]) : 20000) ? 0 : 1;
-    if (verb == "gone") return waitFor(false, argc > 2 ? atoi(argv[2]) : 20000) ? 0 : 1;
+int run(const std::vector<std::wstring>& args) {
+    const std::wstring& verb = args[1];
+    auto number = [&](size_t index, long fallback) {
+        return index < args.size() ? wcstol(args[index].c_str(), nullptr, 0) : fallback;
+    };
+    if (verb == L"wait") return waitFor(true, number(2, 20000)) ? 0 : 1;
+    if (verb == L"gone") return waitFor(false, number(2, 20000)) ? 0 : 1;
     HWND frame = mainWindow();
     if (!frame) { fprintf(stderr, "zdrive: no Zelto window\n"); return 2; }
-    if (verb == "cmd" && argc > 2) return PostMessageW(frame, WM_COMMAND, atoi(argv[2]), 0) ? 0 : 1;
-    if (verb == "close") return PostMessageW(frame, WM_CLOSE, 0, 0) ? 0 : 1;
-    HWND input = inputLine(frame);
-    if (verb == "input" && argc > 2) {
-        std::wstring text = fromUtf8(argv[2]);
-        return SendMessageW(input, WM_SETTEXT, 0, (LPARAM)text.c_str()) ? 0 : 1;
-    }
-    if (verb == "key" && argc > 2) { postKey(input, strtoul(argv[2], nullptr, 0)); return 0; }
-    if (verb == "enter") { postKey(input, VK_RETURN); return 0; }
-    if (verb == "input-text") { print(windowText(input)); return 0; }
-    if (verb == "view" || verb == "views") {
+    if (verb == L"cmd" && args.size() > 2) return PostMessageW(frame, WM_COMMAND, number(2, 0), 0) ? 0 : 1;
+    if (verb == L"close") return PostMessageW(frame, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (verb == L"mem") return printMemory(frame) ? 0 : 1;
+    if (verb == L"wait-text" && args.size() > 3) return waitText(frame, args[2], number(3, 0)) ? 0 : 1;
+    if (verb == L"view" || verb == L"views") {
         int index = 0;
-        for (HWND view : children(frame, L"DISPLAYCLASS")) {
+        for (HWND view : chatViews(frame)) {
             bool visible = IsWindowVisible(view);
-            if (verb == "views") printf("%d %d\n", index++, visible ? 1 : 0);
-            if (verb == "views" || visible) print(windowText(view));
-            if (verb == "views") printf("--\n");
+            if (verb == L"views") printf("%d %d\n", index++, visible ? 1 : 0);
+            if (verb == L"views" || visible) print(windowText(view));
+            if (verb == L"views") printf("--\n");
         }
         return 0;
     }
-    if (verb == "wait-text" && argc > 3) return waitText(frame, fromUtf8(argv[2]), atoi(argv[3])) ? 0 : 1;
-    if (verb == "mem") return printMemory(frame) ? 0 : 1;
-    fprintf(stderr, "zdrive: unknown command %s\n", verb.c_str());
+    HWND input = inputLine(frame);
+    if (!input) { fprintf(stderr, "zdrive: no input line\n"); return 2; }
+    if (verb == L"input" && args.size() > 2)
+        return SendMessageW(input, WM_SETTEXT, 0, (LPARAM)args[2].c_str()) ? 0 : 1;
+    if (verb == L"key" && args.size() > 2) { postKey(input, number(2, 0)); return 0; }
+    if (verb == L"enter") { postKey(input, VK_RETURN); return 0; }
+    if (verb == L"input-text") { print(windowText(input)); return 0; }
+    fprintf(stderr, "zdrive: unknown command %s\n", toUtf8(verb).c_str());
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 2) { fprintf(stderr, "usage: zdrive VERB [ARG]\n"); return 2; }
-    int result = run(argc, argv);
+// The arguments are taken from the wide command line, so text in any script
+// (Cyrillic included) arrives unchanged whatever the ANSI code page is.
+int main() {
+    _setmode(_fileno(stdout), _O_BINARY);  // "\n" stays "\n" for the scripts reading us
+    int count = 0;
+    LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> args(list, list + count);
+    LocalFree(list);
+    if (args.size() < 2) { fprintf(stderr, "usage: zdrive VERB [ARG]\n"); return 2; }
+    int result = run(args);
     fflush(stdout);
     return result;
 }
