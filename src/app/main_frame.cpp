@@ -2,9 +2,12 @@
 
 #include "app/layout_values.h"
 #include "app/single_instance.h"
+#include "app/string_table.h"
 #include "app/thread_wait.h"
 #include "irc/connection_thread.h"
 #include "irc/core/irc_event.h"
+#include "mobile/soft_key_bar.h"
+#include "presentation/line_formatter.h"
 #include "resource_ids.h"
 #include "settings/traffic_counters.h"
 
@@ -32,8 +35,8 @@ const MessageRoute MESSAGE_MAP[] = {
     {WM_LBUTTONDOWN, &MainFrame::OnLButtonDown},
 };
 
-constexpr int SENT_LINES = 10;
 constexpr DWORD CONNECTION_THREAD_STOP_MS = 10000;
+constexpr LPARAM BACK_KEY_TO_OWNER = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 
 }  // namespace
 
@@ -63,6 +66,13 @@ HWND MainFrame::CreateMainWindow(HINSTANCE instance, const RECT& area) {
 bool MainFrame::PreTranslateMessage(MSG& message) {
     if (!window || !accelerators) return false;
     return TranslateAcceleratorW(window, accelerators, &message) != 0;
+}
+
+void MainFrame::WaitForConnectionThread() {
+    if (!connectionThread) return;
+    if (!WaitForThreadHandlingSentMessages(connectionThread.get(), CONNECTION_THREAD_STOP_MS))
+        TerminateThread(connectionThread.get(), 1);
+    connectionThread.reset();
 }
 
 LRESULT CALLBACK MainFrame::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,23 +105,41 @@ LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
 }
 
 LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
+    activateInfo = {};
+    activateInfo.cbSize = SHACTIVATEINFO_DEVICE_SIZE;
     TrafficCounters::instance().load();
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
+    if (!CreateSoftKeyBar()) return -1;
 
     RECT client = {};
     GetClientRect(window, &client);
     clientWidth = client.right;
     clientHeight = client.bottom;
-
     CreateInputLine();
+
+    connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
+    connection.DropEventsWhen(&stopRequested);
     preferences.settings.load();
+    connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
+
     sentLines.assign(SENT_LINES, std::wstring());
     UpdateMenus();
     UpdateLastMessagesMenu();
     SetFocus(inputEdit);
+    SHHandleWMSettingChange(window, 0, 0, &activateInfo);
     StartConnectionThread();
     return 0;
+}
+
+bool MainFrame::CreateSoftKeyBar() {
+    SHMENUBARINFO bar = {};
+    bar.cbSize = SHMENUBARINFO_DEVICE_SIZE;
+    bar.hwndParent = window;
+    bar.nToolBarId = IDR_MAINFRAME_BAR;
+    bar.hInstRes = GetModuleHandleW(nullptr);
+    if (!SHCreateMenuBar(&bar)) return false;
+    if (isSmartphone) SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK, BACK_KEY_TO_OWNER);
+    return true;
 }
 
 void MainFrame::CreateInputLine() {
@@ -119,6 +147,7 @@ void MainFrame::CreateInputLine() {
     inputEdit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, y,
                                 clientWidth, inputHeight, window, reinterpret_cast<HMENU>(INPUT_EDIT_ID),
                                 GetModuleHandleW(nullptr), nullptr);
+    AcceptInputModes(inputEdit);
     LOGFONTW font = {};
     font.lfHeight = -12;
     font.lfWeight = FW_NORMAL;
@@ -134,31 +163,40 @@ void MainFrame::StartConnectionThread() {
 
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
     stopRequested = 1;
+    connection.Disconnect();
     SetEvent(wakeEvent.get());
     TrafficCounters::instance().save();
     PostQuitMessage(0);
     return 0;
 }
 
-LRESULT MainFrame::OnSetFocus(WPARAM, LPARAM) {
+LRESULT MainFrame::OnSetFocus(WPARAM wParam, LPARAM lParam) {
+    if (isSmartphone)
+        SendMessageW(inputEdit, EM_SETINPUTMODE, 0, preferences.settings.T9 ? IM_AMBIG : IM_SPELL);
+    else
+        SHHandleWMActivate(window, wParam, lParam, &activateInfo, 0);
     SetFocus(inputEdit);
     return 0;
 }
 
-LRESULT MainFrame::OnHotKey(WPARAM, LPARAM) {
+LRESULT MainFrame::OnHotKey(WPARAM wParam, LPARAM lParam) {
+    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
     return 1;
 }
 
 LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
-    KillTimer(window, wParam);
     if (wParam == RECONNECT_TIMER) {
         connecting = 1;
+        KillTimer(window, RECONNECT_TIMER);
         SetEvent(wakeEvent.get());
+        return 0;
     }
+    KillTimer(window, SCROLL_TIMER);
     return 0;
 }
 
-LRESULT MainFrame::OnSettingChange(WPARAM, LPARAM) {
+LRESULT MainFrame::OnSettingChange(WPARAM wParam, LPARAM lParam) {
+    if (!isSmartphone) SHHandleWMSettingChange(window, wParam, lParam, &activateInfo);
     return 0;
 }
 
@@ -168,6 +206,7 @@ LRESULT MainFrame::OnSize(WPARAM, LPARAM lParam) {
     firstResizeSeen = true;
     clientWidth = LOWORD(lParam);
     clientHeight = height;
+
     HDWP batch = BeginDeferWindowPos(1);
     if (!batch) return 0;
     batch = DeferWindowPos(batch, inputEdit, nullptr, 0, clientHeight - inputHeight, clientWidth, inputHeight,
@@ -178,11 +217,4 @@ LRESULT MainFrame::OnSize(WPARAM, LPARAM lParam) {
 
 LRESULT MainFrame::OnLButtonDown(WPARAM, LPARAM) {
     return 0;
-}
-
-void MainFrame::WaitForConnectionThread() {
-    if (!connectionThread) return;
-    if (!WaitForThreadHandlingSentMessages(connectionThread.get(), CONNECTION_THREAD_STOP_MS))
-        TerminateThread(connectionThread.get(), 1);
-    connectionThread.reset();
 }

@@ -10,8 +10,11 @@
 
 #include "app/message_loop.h"
 #include "app/scoped_handles.h"
+#include "chat/chat_tabs.h"
 #include "dialogs/macros_dialog.h"
 #include "dialogs/preferences_dialog.h"
+#include "irc/irc_connection.h"
+#include "mobile/shell_services.h"
 
 // Timers of the main window.
 constexpr UINT_PTR RECONNECT_TIMER = 434;
@@ -20,6 +23,9 @@ constexpr UINT_PTR SCROLL_TIMER = 435;
 // Control ids of the main window's children.
 constexpr int INPUT_EDIT_ID = 0;
 constexpr int STRIP_CONTROL_ID = 345;
+
+// Number of lines the input line's history keeps.
+constexpr size_t SENT_LINES = 10;
 
 class MainFrame : public MessageFilter {
 public:
@@ -40,11 +46,14 @@ public:
 
     // --- members, in the order of the design ---
     HWND window = nullptr;
+    ChatTabs tabs;
     ScopedFont inputFont;
     HACCEL accelerators = nullptr;  // a resource table, freed with the program
     int autoScroll = 1;
     std::atomic<HANDLE> dataConnection{INVALID_HANDLE_VALUE};
-    std::vector<std::wstring> sentLines;  // oldest first; 10 entries once the window exists
+    SHACTIVATEINFO activateInfo = {};
+    std::vector<std::wstring> sentLines;  // oldest first; SENT_LINES entries once the window exists
+    IrcConnection connection;
     ScopedHandle wakeEvent;
     ScopedHandle connectionThread;  // empty before start and after Quit closed it
     std::atomic<int> retryCount{0};
@@ -52,9 +61,9 @@ public:
     std::atomic<int> stopRequested{0};
     std::atomic<int> serverConnected{0};
     std::atomic<int> connecting{0};
-    PreferencesDialog preferences;  // holds the settings
+    PreferencesDialog preferences;
     HWND inputEdit = nullptr;
-    MacrosDialog macros;  // holds the macros, loaded on construction
+    MacrosDialog macros;
 
     // --- handlers of the message map ---
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
@@ -80,6 +89,7 @@ private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
+    bool CreateSoftKeyBar();
     void CreateInputLine();
     void StartConnectionThread();
 

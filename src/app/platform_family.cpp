@@ -3,24 +3,11 @@
 #include <windows.h>
 
 #include "app/layout_values.h"
+#include "mobile/device_platform.h"
 
 namespace {
-
 constexpr int PLATFORM_TYPE_CHARS = 128;
-
-// The device's own setting; "Smartphone" when it is missing.
-bool QueryPlatformType(wchar_t* buffer, DWORD chars) {
-    DWORD bytes = chars * sizeof(wchar_t);
-    LSTATUS status = RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Zelto\\Device", L"PlatformType",
-                                  RRF_RT_REG_SZ, nullptr, buffer, &bytes);
-    if (status == ERROR_FILE_NOT_FOUND) {
-        lstrcpynW(buffer, L"Smartphone", chars);
-        return true;
-    }
-    return status == ERROR_SUCCESS;
 }
-
-}  // namespace
 
 bool IsSmartphonePlatform(const wchar_t* platformType) {
     return CompareStringOrdinal(platformType, -1, L"Smartphone", -1, TRUE) == CSTR_EQUAL;
@@ -28,6 +15,7 @@ bool IsSmartphonePlatform(const wchar_t* platformType) {
 
 void DecideDeviceFamily() {
     wchar_t platformType[PLATFORM_TYPE_CHARS] = {};
-    isSmartphone = QueryPlatformType(platformType, PLATFORM_TYPE_CHARS) && IsSmartphonePlatform(platformType);
+    isSmartphone = DeviceSystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof(platformType), platformType, 0) &&
+                   IsSmartphonePlatform(platformType);
     inputHeight = isSmartphone ? 20 : 24;
 }

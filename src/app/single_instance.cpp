@@ -1,17 +1,11 @@
 #include "app/single_instance.h"
 
+#include "mobile/shell_services.h"
+
 namespace {
 
 constexpr int INSTANCE_TRIES = 5;
 constexpr DWORD WINDOW_WAIT_MS = 500;
-
-// Brings a window forward together with its open modal dialog, if it has one.
-void BringToFront(HWND window) {
-    HWND popup = GetLastActivePopup(window);
-    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
-    if (popup && popup != window && IsWindowEnabled(popup)) SetForegroundWindow(popup);
-}
 
 }  // namespace
 
@@ -32,7 +26,7 @@ InstanceCheck FindRunningInstance(const wchar_t* mutexName, const wchar_t* title
             running = FindWindowW(mutexName, title);
         }
         if (running) {
-            BringToFront(running);
+            BringToFrontWithDialog(running);
             result.succeeded = true;
             result.foundRunning = true;
             return result;

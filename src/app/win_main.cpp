@@ -10,6 +10,8 @@
 #include "app/message_loop.h"
 #include "app/platform_family.h"
 #include "app/single_instance.h"
+#include "mobile/device_platform.h"
+#include "mobile/html_viewer.h"
 
 namespace {
 
@@ -23,8 +25,8 @@ void InitCommonControlClasses() {
 }
 
 RECT ReadWorkArea() {
-    RECT area = {0, 0, 240, 320};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT area = {};
+    DeviceSystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     clientWidth = area.right - area.left;
     clientHeight = area.bottom - area.top;
     return area;
@@ -40,6 +42,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     InitCommonControlClasses();
     auto frame = std::make_unique<MainFrame>();
     RECT workArea = ReadWorkArea();
+    if (!InitHTMLControl(instance)) {
+        MessageBoxW(nullptr, L"Unable to initialize HTML control", L"Error", MB_OK);
+        frame.reset();
+        return -1;
+    }
 
     HWND window = frame->CreateMainWindow(instance, workArea);
     if (!window) {

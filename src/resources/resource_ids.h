@@ -1,14 +1,7 @@
 #pragma once
 // Numbers of the program's resources, its menu commands and its texts.
 // Included by zelto.rc (windres) and by the C++ sources, so plain #defines only.
-//
-// Soft-key bar resources (RCDATA, read by the device layer in src/mobile):
-// a list of 16-bit words
-//     menu id, button count,
-//     then per button: label string id, command id, popup index
-// where the popup index names the popup of the menu the button opens, or
-// SOFTKEY_NO_POPUP for a button that sends its command at once.
-// A label string id of 0 makes a hidden button.
+// Soft-key bars are RCDATA resources laid out as src/mobile/soft_key_bar_resource.h says.
 
 // Resource numbers.
 #define IDR_MAINMENU              101   // menu 101 and soft-key bar 101
@@ -16,7 +9,6 @@
 #define IDR_ACCELERATORS          102
 #define IDI_ZELTO                 121   // icon group
 #define IDW_NEW_MESSAGE           1     // built-in new-message sound, type "WAVE"
-#define SOFTKEY_NO_POPUP          0xFFFF
 
 // Soft-key buttons of the main window.
 #define ID_MENU_RIGHT             40001 // right soft key "Menu"
