@@ -1,0 +1,204 @@
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/layout_values.h"
+#include "app/main_frame.h"
+#include "app/platform_family.h"
+#include "app/single_instance.h"
+#include "mobile/soft_key_bar.h"
+#include "support/registry_fixture.h"
+
+namespace {
+
+// The device family the test prefix was made with is put back afterwards.
+class PlatformTypeValue {
+public:
+    PlatformTypeValue() {
+        DWORD bytes = sizeof(saved_);
+        hadValue_ = RegGetValueW(HKEY_LOCAL_MACHINE, KEY, L"PlatformType", RRF_RT_REG_SZ, nullptr, saved_,
+                                 &bytes) == ERROR_SUCCESS;
+    }
+    ~PlatformTypeValue() {
+        if (hadValue_) Set(saved_);
+        else Remove();
+        DecideDeviceFamily();
+    }
+    static void Set(const wchar_t* value) {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, KEY, L"PlatformType", REG_SZ, value,
+                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    }
+    static void Remove() { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, KEY, L"PlatformType"); }
+
+private:
+    static constexpr const wchar_t* KEY = L"Software\\Zelto\\Device";
+    wchar_t saved_[128] = {};
+    bool hadValue_ = false;
+};
+
+void ChooseFamily(bool smartphone) {
+    isSmartphone = smartphone;
+    inputHeight = smartphone ? 20 : 24;
+}
+
+RECT ChildRect(HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int ClientHeight(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return client.bottom;
+}
+
+void DrainMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        if (message.message != WM_QUIT) DispatchMessageW(&message);
+}
+
+// A main window on a 240 x 294 work area, torn down the way the program does it.
+struct OpenFrame : CleanProductKey {
+    MainFrame frame;
+    HWND window = nullptr;
+    explicit OpenFrame(bool smartphone) {
+        ChooseFamily(smartphone);
+        RECT area = {0, 0, 240, 294};
+        window = frame.CreateMainWindow(GetModuleHandleW(nullptr), area);
+    }
+    ~OpenFrame() {
+        if (frame.window) DestroyWindow(frame.window);
+        DrainMessages();
+        frame.WaitForConnectionThread();
+    }
+};
+
+}  // namespace
+
+TEST_CASE("the device family follows the platform type, Smartphone when it is missing") {
+    PlatformTypeValue restore;
+    struct Case {
+        const wchar_t* platformType;  // null: no value
+        bool smartphone;
+    };
+    const Case cases[] = {
+        {L"Smartphone", true}, {L"SMARTPHONE", true}, {L"smartPhone", true},
+        {L"PocketPC", false},  {L"Smartphone2", false}, {L"", false}, {nullptr, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.platformType ? c.platformType : L"(missing)");
+        if (c.platformType) PlatformTypeValue::Set(c.platformType);
+        else PlatformTypeValue::Remove();
+        DecideDeviceFamily();
+        CHECK(isSmartphone == c.smartphone);
+        CHECK(inputHeight == (c.smartphone ? 20 : 24));
+    }
+}
+
+TEST_CASE("the main window is created with its soft-key bar, input line and running connection thread") {
+    for (bool smartphone : {true, false}) {
+        CAPTURE(smartphone);
+        OpenFrame open(smartphone);
+        REQUIRE(open.window);
+        CHECK(SHFindMenuBar(open.window) != nullptr);
+        REQUIRE(open.frame.inputEdit);
+        CHECK(GetFocus() == open.frame.inputEdit);
+        CHECK(open.frame.sentLines.size() == SENT_LINES);
+        CHECK(WaitForSingleObject(open.frame.connectionThread.get(), 0) == WAIT_TIMEOUT);
+
+        // Creation puts the line one (Smartphone) or two (Pocket PC) input heights
+        // above the bottom; the first resize of a Pocket PC loses one input height.
+        int client = ClientHeight(open.window);
+        RECT edit = ChildRect(open.frame.inputEdit);
+        CHECK(edit.top == client - (smartphone ? 20 : 48));
+        CHECK(edit.bottom - edit.top == inputHeight);
+        CHECK(edit.right == 240);
+        CHECK(clientHeight == (smartphone ? client : client - 24));
+
+        // Later resizes are taken as reported on both families.
+        SendMessageW(open.window, WM_SIZE, 0, MAKELPARAM(200, 250));
+        edit = ChildRect(open.frame.inputEdit);
+        CHECK(clientWidth == 200);
+        CHECK(clientHeight == 250);
+        CHECK(edit.top == 250 - inputHeight);
+        CHECK(edit.right == 200);
+    }
+}
+
+TEST_CASE("focus goes to the input line, with the input mode of the T9 setting on Smartphone") {
+    for (DWORD t9 : {0u, 1u}) {
+        OpenFrame open(true);
+        REQUIRE(open.window);
+        open.frame.preferences.settings.T9 = t9;
+        SetFocus(nullptr);
+        SendMessageW(open.window, WM_SETFOCUS, 0, 0);
+        CHECK(GetFocus() == open.frame.inputEdit);
+        CHECK(SendMessageW(open.frame.inputEdit, EM_GETINPUTMODE, 0, 0) == static_cast<LRESULT>(t9));
+    }
+}
+
+TEST_CASE("the Back key deletes the character before the caret in the input line") {
+    OpenFrame open(true);
+    REQUIRE(open.window);
+    SetWindowTextW(open.frame.inputEdit, L"abc");
+    SendMessageW(open.frame.inputEdit, EM_SETSEL, 3, 3);
+    SetFocus(open.frame.inputEdit);
+    CHECK(SendMessageW(open.window, WM_HOTKEY, 0, MAKELPARAM(0, VK_TBACK)) == 1);
+    wchar_t text[16] = {};
+    GetWindowTextW(open.frame.inputEdit, text, 16);
+    CHECK(std::wstring(text) == L"ab");
+}
+
+TEST_CASE("closing the window stops everything in order and ends the loop") {
+    OpenFrame open(true);
+    REQUIRE(open.window);
+    DestroyWindow(open.window);
+    CHECK(open.frame.window == nullptr);
+    CHECK(open.frame.stopRequested == 1);
+    CHECK(open.frame.tabs.count == 0);
+    MSG quit;
+    CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    CHECK(quit.wParam == 0);
+    // The woken thread sees the stop and ends without being forced.
+    DWORD ended = WaitForSingleObject(open.frame.connectionThread.get(), 5000);
+    CHECK(ended == WAIT_OBJECT_0);
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeThread(open.frame.connectionThread.get(), &exitCode);
+    CHECK(exitCode == 0);
+}
+
+TEST_CASE("a running copy is found by its mutex and window; without its window the start gives up") {
+    const wchar_t* name = L"{D7C0E5B2-1F55-4B49-9F8A-0E2F7A1C3B64}";
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = name;
+    RegisterClassW(&windowClass);
+
+    // The first start creates the mutex and keeps it.
+    InstanceCheck first = FindRunningInstance(name, L"Zelto");
+    CHECK(first.succeeded);
+    CHECK_FALSE(first.foundRunning);
+
+    HWND running = CreateWindowExW(0, name, L"Zelto", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ULONGLONG start = GetTickCount64();
+    InstanceCheck second = FindRunningInstance(name, L"Zelto");
+    CHECK(second.succeeded);
+    CHECK(second.foundRunning);
+    CHECK(GetTickCount64() - start < 1000);
+    DestroyWindow(running);
+
+    start = GetTickCount64();
+    InstanceCheck windowless = FindRunningInstance(name, L"Zelto");
+    ULONGLONG waited = GetTickCount64() - start;
+    CHECK_FALSE(windowless.succeeded);
+    CHECK_FALSE(windowless.foundRunning);
+    CHECK(waited >= 2400);
+    CHECK(waited < 4000);
+}
