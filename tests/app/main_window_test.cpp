@@ -50,10 +50,10 @@ RECT ChildRect(HWND child) {
     return rect;
 }
 
-int ClientHeight(HWND window) {
+RECT ClientRect(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    return client.bottom;
+    return client;
 }
 
 void DrainMessages() {
@@ -113,12 +113,13 @@ TEST_CASE("the main window is created with its soft-key bar, input line and runn
 
         // Creation puts the line one (Smartphone) or two (Pocket PC) input heights
         // above the bottom; the first resize of a Pocket PC loses one input height.
-        int client = ClientHeight(open.window);
+        RECT client = ClientRect(open.window);
         RECT edit = ChildRect(open.frame.inputEdit);
-        CHECK(edit.top == client - (smartphone ? 20 : 48));
+        CHECK(edit.top == client.bottom - (smartphone ? 20 : 48));
         CHECK(edit.bottom - edit.top == inputHeight);
-        CHECK(edit.right == 240);
-        CHECK(clientHeight == (smartphone ? client : client - 24));
+        CHECK(edit.right == client.right);
+        CHECK(clientWidth == client.right);
+        CHECK(clientHeight == (smartphone ? client.bottom : client.bottom - 24));
 
         // Later resizes are taken as reported on both families.
         SendMessageW(open.window, WM_SIZE, 0, MAKELPARAM(200, 250));
