@@ -1,10 +1,35 @@
 #pragma once
 // The Macros List dialog and the macros it shows.
+#include "dialogs/modal_dialog.h"
 #include "settings/macro_store.h"
 
-class MacrosDialog {
+class MacrosDialog : public ModalDialog {
 public:
     MacrosDialog() { store.load(); }
 
+    // Shows the macros of `store` modally over owner, sorted, to be added,
+    // edited, deleted or pasted into `pasteTarget` (set it to the input line
+    // first). Whatever closes the dialog, the list as it then stands replaces
+    // the store and is written to the registry. Returns 0.
+    INT_PTR Run(HWND owner);
+
     MacroStore store;
+    HWND pasteTarget = nullptr;
+
+private:
+    bool editing = false;  // an item's text is being edited after "Edit"
+
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnInitDialog();
+    void OnCommand(int id);
+    INT_PTR OnNotify(const NMHDR& header);
+    void OnPaste(int item);
+    void OnAdd();
+    void OnEdit(int item);
+    void OnDelete(int item);
+    void OnOk();
+    void StoreAndClose();
+    void ShowPopupMenu(POINT screenPoint);
+    int SelectedItem() const;
+    HWND List() const;
 };

@@ -1,0 +1,153 @@
+#include "dialogs/macros_dialog.h"
+
+#include <commctrl.h>
+
+#include "app/layout_values.h"
+#include "app/scoped_handles.h"
+#include "dialog_ids.h"
+#include "mobile/gestures.h"
+#include "mobile/shell_services.h"
+#include "resource_ids.h"
+#include "settings/list_view_macro_items.h"
+
+namespace {
+
+constexpr int PASTE_CHARACTERS = 254;
+
+struct MenuTraits {
+    using Handle = HMENU;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle menu) { return menu != nullptr; }
+    static void Close(Handle menu) { DestroyMenu(menu); }
+};
+using ScopedMenu = UniqueHandle<MenuTraits>;
+
+int InsertItem(HWND list, const std::wstring& text) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+}  // namespace
+
+INT_PTR MacrosDialog::Run(HWND owner) {
+    editing = false;
+    return RunModal(owner, IDD_MACROS_SP, IDD_MACROS_PPC);
+}
+
+INT_PTR MacrosDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog();
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_HOTKEY: SHSendBackToFocusWindow(message, wParam, lParam); return TRUE;
+    }
+    return FALSE;
+}
+
+HWND MacrosDialog::List() const {
+    return Item(IDC_MACROS);
+}
+
+INT_PTR MacrosDialog::OnInitDialog() {
+    if (!PrepareForDevice(IDR_MACROS_BAR, IDR_EMPTY_BAR)) return TRUE;
+    if (isSmartphone) OverrideBackKey();
+    HWND list = List();
+    FillClient(list);
+    RECT client;
+    GetClientRect(window, &client);
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = client.right;
+    column.pszText = const_cast<wchar_t*>(L"");
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    for (const std::wstring& macro : store.macros()) InsertItem(list, macro);
+    LVITEMW state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    SetFocus(list);
+    return FALSE;  // the focus is set
+}
+
+int MacrosDialog::SelectedItem() const {
+    return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void MacrosDialog::OnCommand(int id) {
+    int item = SelectedItem();
+    switch (id) {
+    case ID_PASTE: OnPaste(item); break;
+    case ID_ADD: OnAdd(); break;
+    case ID_EDIT: OnEdit(item); break;
+    case ID_DELETE: OnDelete(item); break;
+    case ID_CLOSE:
+    case IDCANCEL: StoreAndClose(); break;
+    case IDOK: OnOk(); break;
+    }
+}
+
+void MacrosDialog::OnPaste(int item) {
+    if (item < 0) return;
+    wchar_t text[PASTE_CHARACTERS + 1] = {};
+    LVITEMW request{};
+    request.pszText = text;
+    request.cchTextMax = PASTE_CHARACTERS + 1;
+    SendMessageW(List(), LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&request));
+    SendMessageW(pasteTarget, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The new item's editing does not count as "Edit": OK still closes.
+void MacrosDialog::OnAdd() {
+    HWND list = List();
+    SetFocus(list);
+    int item = InsertItem(list, L"default");
+    if (item >= 0) SendMessageW(list, LVM_EDITLABELW, item, 0);
+}
+
+void MacrosDialog::OnEdit(int item) {
+    if (item < 0) return;
+    SetFocus(List());
+    editing = true;
+    SendMessageW(List(), LVM_EDITLABELW, item, 0);
+}
+
+void MacrosDialog::OnDelete(int item) {
+    if (item >= 0) SendMessageW(List(), LVM_DELETEITEM, item, 0);
+}
+
+void MacrosDialog::OnOk() {
+    if (!editing) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+}
+
+void MacrosDialog::StoreAndClose() {
+    store.store(ListViewMacroItems(List()));
+    Close();
+}
+
+INT_PTR MacrosDialog::OnNotify(const NMHDR& header) {
+    if (header.idFrom != IDC_MACROS) return FALSE;
+    switch (header.code) {
+    case GN_CONTEXTMENU:
+        ShowPopupMenu(reinterpret_cast<const NMRGINFO&>(header).ptAction);
+        return TRUE;
+    case LVN_ENDLABELEDITW: {
+        editing = false;
+        const wchar_t* text = reinterpret_cast<const NMLVDISPINFOW&>(header).item.pszText;
+        // An empty text keeps the item's previous one.
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, text && *text ? TRUE : FALSE);
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+void MacrosDialog::ShowPopupMenu(POINT screenPoint) {
+    ScopedMenu menu(LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MACROS_POPUP)));
+    if (!menu) return;
+    TrackPopupMenu(GetSubMenu(menu.get(), 0), TPM_LEFTALIGN | TPM_TOPALIGN, screenPoint.x, screenPoint.y, 0,
+                   window, nullptr);
+}

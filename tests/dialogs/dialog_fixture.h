@@ -1,0 +1,48 @@
+#pragma once
+// What every dialog test needs: the common controls, an owner window with an
+// input line, and the device family under test.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/layout_values.h"
+#include "dialog_driver.h"
+
+struct DialogHost {
+    HWND owner = nullptr;
+    HWND input = nullptr;
+
+    DialogHost() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        owner = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 240, 294, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        input = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 270, 240, 20, owner,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~DialogHost() { DestroyWindow(owner); }
+    DialogHost(const DialogHost&) = delete;
+    DialogHost& operator=(const DialogHost&) = delete;
+
+    std::wstring InputText() const { return dialog_driver::Text(input); }
+    void SetInput(const std::wstring& text, int selectionStart, int selectionEnd) {
+        SetWindowTextW(input, text.c_str());
+        SendMessageW(input, EM_SETSEL, selectionStart, selectionEnd);
+    }
+};
+
+// Runs body once per device family, with isSmartphone set accordingly.
+template <typename Body>
+void ForEachFamily(Body body) {
+    for (bool smartphone : {true, false}) {
+        isSmartphone = smartphone;
+        body(smartphone);
+    }
+    isSmartphone = true;
+}
+
+// The window with the keyboard focus on the dialog's thread.
+inline HWND FocusOf(HWND dialog) {
+    GUITHREADINFO info{sizeof info};
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    return info.hwndFocus;
+}
