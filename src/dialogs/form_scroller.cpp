@@ -5,10 +5,11 @@ void FormScroller::Start(HWND window) {
     RECT frame;
     GetWindowRect(dialog, &frame);
     fullHeight = frame.bottom - frame.top;
+    offset = 0;
+    // The bar holds its range even when the device keeps the dialog's size.
     RECT client;
     GetClientRect(dialog, &client);
-    visibleHeight = client.bottom;
-    offset = 0;
+    OnSize(client.bottom);
 }
 
 void FormScroller::OnSize(int clientHeight) {

@@ -6,7 +6,7 @@
 class FormScroller {
 public:
     // Records the dialog's full height (its window height before the device
-    // resizes it) and starts at the top.
+    // resizes it) and starts at the top, with the range of its present size.
     void Start(HWND dialog);
     // WM_SIZE: the range becomes what does not fit; the bar goes back to 0
     // while the contents stay where they are.

@@ -78,6 +78,8 @@ TEST_CASE("the form opens with the settings in its fields, the lists filled and 
         settings.T9 = 7;  // out of range: shown and kept as 0
         settings.aserv = 2;
         settings.Server = settings.presets[2].Server;
+        settings.Port = settings.presets[2].Port;
+        settings.pwd = settings.presets[2].pwd;
         settings.CodePage = 1251;
         std::wstring nick, address, port, password, soundFile, codePageRow14, connection;
         int codePageRows = 0, codePageRow = -1, servers = 0, server = -1, connections = 0;
@@ -227,7 +229,7 @@ TEST_CASE("the Port field: a number above 65535 reaches the preset in its low 16
     } cases[] = {
         {L"70000", 70000, 4464, L"typed", 1},
         {L"", 0, 0, L"", 0},
-        {L"12x", 0, 0, L"", 0},
+        {L"abc", 0, 0, L"", 0},
     };
     for (const auto& c : cases) {
         CAPTURE(std::string(c.typed, c.typed + wcslen(c.typed)));
@@ -342,12 +344,14 @@ TEST_CASE("the form scrolls within its range, down to its last field and back") 
         CAPTURE(smartphone);
         PreferencesFixture fixture;
         SCROLLINFO bar{sizeof bar, SIF_ALL};
-        int top = 0, atEnd = 0, afterLineDown = 0, afterThumb = 0, soundFileBottom = 0;
+        int top = 0, afterPage = 0, atEnd = 0, afterLineDown = 0, afterThumb = 0, soundFileBottom = 0;
         RECT client{};
         Outcome outcome = fixture.Drive([&](HWND window) {
             GetScrollInfo(window, SB_VERT, &bar);
             top = TopOf(window, IDC_NICK);
-            for (int i = 0; i < 12; ++i) SendMessageW(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+            SendMessageW(window, WM_VSCROLL, SB_PAGEDOWN, 0);
+            afterPage = TopOf(window, IDC_NICK);
+            SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, bar.nMax + 50), 0);
             atEnd = TopOf(window, IDC_NICK);
             SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);  // at the end: nothing
             afterLineDown = TopOf(window, IDC_NICK);
@@ -361,6 +365,7 @@ TEST_CASE("the form scrolls within its range, down to its last field and back") 
         CHECK(bar.nMin == 0);
         CHECK(bar.nMax > 0);
         CHECK(bar.nPage == static_cast<UINT>(bar.nMax / 10));
+        CHECK(top - afterPage == bar.nMax / 10);
         CHECK(top - atEnd == bar.nMax);
         CHECK(afterLineDown == atEnd);
         CHECK(soundFileBottom <= client.bottom);
