@@ -1,5 +1,93 @@
 #include "mobile/spinner_list.h"
 
-void AttachSpinnerList(HWND, HWND) {}
+#include <commctrl.h>
 
-void AttachSpinnerLists(HWND) {}
+namespace {
+
+constexpr UINT_PTR SPINNER_SUBCLASS = 0x5A454D53;
+
+bool HasClass(HWND window, const wchar_t* name) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    return lstrcmpiW(className, name) == 0;
+}
+
+// Moves the selection one entry on, wrapping around, and reports the change.
+void StepList(HWND list, int delta) {
+    int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    if (count <= 0) return;
+    int current = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    int next = current < 0 ? (delta > 0 ? 0 : count - 1) : (current + delta + count) % count;
+    if (next == current) return;
+    SendMessageW(list, LB_SETCURSEL, next, 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+}
+
+int StepOfKey(WPARAM key) {
+    return key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+}
+
+LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (int step = StepOfKey(wParam)) {
+            StepList(list, step);
+            return 0;
+        }
+        break;
+    case WM_GETDLGCODE: {
+        // Left and right are the list's; up and down move between the dialog's controls.
+        LRESULT code = DefSubclassProc(list, message, wParam, lParam);
+        auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && (key->wParam == VK_UP || key->wParam == VK_DOWN))
+            code &= ~DLGC_WANTARROWS;
+        return code;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(list, ListProc, id);
+        break;
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// A click on the left half of the spinner steps back, on the right half on.
+LRESULT CALLBACK SpinProc(HWND spin, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR listData) {
+    HWND list = reinterpret_cast<HWND>(listData);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        RECT area = {};
+        GetClientRect(spin, &area);
+        int x = static_cast<short>(LOWORD(lParam));
+        if (IsWindow(list)) {
+            SetFocus(list);
+            StepList(list, x < area.right / 2 ? -1 : 1);
+        }
+        return 0;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(spin, SpinProc, id);
+        break;
+    }
+    return DefSubclassProc(spin, message, wParam, lParam);
+}
+
+BOOL CALLBACK AttachIfSpinner(HWND child, LPARAM) {
+    if (!HasClass(child, UPDOWN_CLASSW)) return TRUE;
+    HWND buddy = reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0));
+    if (buddy && HasClass(buddy, L"ListBox")) AttachSpinnerList(buddy, child);
+    return TRUE;
+}
+
+}  // namespace
+
+void AttachSpinnerList(HWND list, HWND spin) {
+    if (!list) return;
+    SetWindowSubclass(list, ListProc, SPINNER_SUBCLASS, 0);
+    if (spin) SetWindowSubclass(spin, SpinProc, SPINNER_SUBCLASS, reinterpret_cast<DWORD_PTR>(list));
+}
+
+void AttachSpinnerLists(HWND dialog) {
+    EnumChildWindows(dialog, AttachIfSpinner, 0);
+}

@@ -1,0 +1,167 @@
+#include <doctest/doctest.h>
+
+#include "app/layout_values.h"
+#include "mobile/device_platform.h"
+#include "mobile/dialog_services.h"
+#include "mobile/shell_services.h"
+#include "mobile/soft_key_bar.h"
+#include "mobile/soft_key_layout.h"
+#include "mobile/dialog_fixture.h"
+#include "mobile/window_fixture.h"
+
+namespace {
+
+constexpr WORD EDIT_ID = 100;
+constexpr DWORD FULL_SCREEN = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+
+DialogTemplate FormWithEdit() {
+    DialogTemplate form(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VSCROLL, 150, 120, L"Form");
+    form.Control(L"Edit", EDIT_ID, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 4, 100, 100, 12);
+    return form;
+}
+
+void InitFullScreen(HWND dialog, DWORD flags = FULL_SCREEN) {
+    SHINITDLGINFO init = {SHIDIM_FLAGS, dialog, flags};
+    REQUIRE(SHInitDialog(&init));
+}
+
+HWND CreateOkCancelBar(HWND owner) {
+    std::vector<SoftKey> keys(2);
+    keys[0].label = L"OK";
+    keys[0].command = IDOK;
+    keys[1].label = L"Cancel";
+    keys[1].command = IDCANCEL;
+    return CreateSoftKeyBar(owner, keys, nullptr, true);
+}
+
+// Returns what the dialog procedure of a form needs to end on IDOK / IDCANCEL.
+INT_PTR EndOnOkOrCancel(HWND dialog, UINT message, WPARAM wParam) {
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+struct FamilyScope {
+    explicit FamilyScope(bool smartphone) : saved(isSmartphone) { isSmartphone = smartphone; }
+    ~FamilyScope() { isSmartphone = saved; }
+    bool saved;
+};
+
+}  // namespace
+
+TEST_CASE("a full-screen dialog covers the work area; on Pocket PC its title-bar OK button sends IDOK") {
+    for (bool smartphone : {false, true}) {
+        CAPTURE(smartphone);
+        FamilyScope family(smartphone);
+        RECT placed = {};
+        LONG_PTR style = 0;
+        INT_PTR result = RunDialog(FormWithEdit(), nullptr, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+            if (message == WM_INITDIALOG) {
+                InitFullScreen(dialog);
+                GetWindowRect(dialog, &placed);
+                style = GetWindowLongPtrW(dialog, GWL_STYLE);
+                // A tap near the right end of the title bar.
+                TITLEBARINFO title = {};
+                title.cbSize = sizeof title;
+                GetTitleBarInfo(dialog, &title);
+                POINT tap = {title.rcTitleBar.right - 6, (title.rcTitleBar.top + title.rcTitleBar.bottom) / 2};
+                PostMessageW(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(tap.x, tap.y));
+                if (smartphone) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                return TRUE;
+            }
+            return EndOnOkOrCancel(dialog, message, wParam);
+        });
+        RECT work = DeviceWorkArea();
+        CHECK(EqualRect(&placed, &work));
+        CHECK(result == (smartphone ? IDCANCEL : IDOK));
+        CHECK(((style & WS_SYSMENU) == 0) == !smartphone);
+    }
+}
+
+TEST_CASE("Back in a dialog deletes in its edit when the bar overrides it, else it cancels the dialog") {
+    FamilyScope family(true);
+    for (bool overridden : {true, false}) {
+        CAPTURE(overridden);
+        std::string textAtEnd;
+        INT_PTR result = RunDialog(FormWithEdit(), nullptr, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+            HWND edit = GetDlgItem(dialog, EDIT_ID);
+            switch (message) {
+            case WM_INITDIALOG: {
+                InitFullScreen(dialog);
+                HWND bar = CreateOkCancelBar(dialog);
+                if (overridden) SendMessageW(bar, SHCMBM_OVERRIDEKEY, VK_TBACK, 0x00030003);
+                SetWindowTextW(edit, L"xyz");
+                SetFocus(edit);
+                SendMessageW(edit, EM_SETSEL, 3, 3);
+                PostKey(edit, VK_ESCAPE);
+                PostKey(edit, VK_F1);  // OK
+                return FALSE;
+            }
+            case WM_HOTKEY:
+                SHSendBackToFocusWindow(message, wParam, lParam);
+                return TRUE;
+            case WM_COMMAND:
+                textAtEnd = WindowText(edit);
+                return EndOnOkOrCancel(dialog, message, wParam);
+            }
+            return FALSE;
+        });
+        CHECK(result == (overridden ? IDOK : IDCANCEL));
+        CHECK(textAtEnd == (overridden ? "xy" : "xyz"));
+    }
+}
+
+TEST_CASE("DM_RESETSCROLL brings the contents back to the top instead of moving the dialog") {
+    {
+        RECT before = {}, after = {};
+        int editTopBefore = 0, editTopAfter = 0, position = -1;
+        RunDialog(FormWithEdit(), nullptr, [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+            if (message != WM_INITDIALOG) return FALSE;
+            InitFullScreen(dialog, 0);
+            // Partly below the screen, where DM_REPOSITION would not leave it.
+            SetWindowPos(dialog, nullptr, 0, 200, 240, 200, SWP_NOZORDER);
+            HWND edit = GetDlgItem(dialog, EDIT_ID);
+            auto editTop = [&] {
+                RECT r;
+                GetWindowRect(edit, &r);
+                return r.top;
+            };
+            editTopBefore = editTop();
+            SetScrollRange(dialog, SB_VERT, 0, 100, FALSE);
+            SetScrollPos(dialog, SB_VERT, 40, TRUE);
+            ScrollWindowEx(dialog, 0, -40, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
+            GetWindowRect(dialog, &before);
+            SendMessageW(dialog, DM_RESETSCROLL, 1, 1);
+            GetWindowRect(dialog, &after);
+            editTopAfter = editTop();
+            position = GetScrollPos(dialog, SB_VERT);
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        });
+        CHECK(EqualRect(&before, &after));
+        CHECK(position == 0);
+        CHECK(editTopAfter == editTopBefore);
+    }
+}
+
+TEST_CASE("a dialog's edits accept and remember the input mode; other edits do not") {
+    OwnerWindow plain;
+    CHECK(SendMessageW(plain.edit, EM_SETINPUTMODE, 0, IM_AMBIG) == 0);
+    AcceptInputModes(plain.edit);
+    CHECK(SendMessageW(plain.edit, EM_SETINPUTMODE, 0, IM_AMBIG) == TRUE);
+    CHECK(SendMessageW(plain.edit, EM_GETINPUTMODE, 0, 0) == IM_AMBIG);
+
+    LRESULT mode = -1;
+    RunDialog(FormWithEdit(), nullptr, [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message != WM_INITDIALOG) return FALSE;
+        InitFullScreen(dialog);
+        HWND edit = GetDlgItem(dialog, EDIT_ID);
+        SendMessageW(edit, EM_SETINPUTMODE, 0, IM_NUMBERS);
+        mode = SendMessageW(edit, EM_GETINPUTMODE, 0, 0);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    });
+    CHECK(mode == IM_NUMBERS);
+}
