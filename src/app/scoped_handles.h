@@ -48,41 +48,22 @@ struct KernelHandleTraits {
 };
 using ScopedHandle = UniqueHandle<KernelHandleTraits>;
 
-struct WindowTraits {
-    using Handle = HWND;
+// Handles that are null when empty and freed by one call.
+template <typename HandleType, auto CloseFunction>
+struct PointerHandleTraits {
+    using Handle = HandleType;
     static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle window) { return window != nullptr; }
-    static void Close(Handle window) { DestroyWindow(window); }
+    static bool IsValid(Handle handle) { return handle != nullptr; }
+    static void Close(Handle handle) { CloseFunction(handle); }
 };
-using ScopedWindow = UniqueHandle<WindowTraits>;
 
-template <typename GdiHandle>
-struct GdiObjectTraits {
-    using Handle = GdiHandle;
-    static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle object) { return object != nullptr; }
-    static void Close(Handle object) { DeleteObject(object); }
-};
-using ScopedFont = UniqueHandle<GdiObjectTraits<HFONT>>;
-using ScopedBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using ScopedPen = UniqueHandle<GdiObjectTraits<HPEN>>;
-using ScopedBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle key) { return key != nullptr; }
-    static void Close(Handle key) { RegCloseKey(key); }
-};
-using ScopedKey = UniqueHandle<RegistryKeyTraits>;
-
-struct IconTraits {
-    using Handle = HICON;
-    static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle icon) { return icon != nullptr; }
-    static void Close(Handle icon) { DestroyIcon(icon); }
-};
-using ScopedIcon = UniqueHandle<IconTraits>;
+using ScopedWindow = UniqueHandle<PointerHandleTraits<HWND, &DestroyWindow>>;
+using ScopedFont = UniqueHandle<PointerHandleTraits<HFONT, &DeleteObject>>;
+using ScopedBrush = UniqueHandle<PointerHandleTraits<HBRUSH, &DeleteObject>>;
+using ScopedPen = UniqueHandle<PointerHandleTraits<HPEN, &DeleteObject>>;
+using ScopedBitmap = UniqueHandle<PointerHandleTraits<HBITMAP, &DeleteObject>>;
+using ScopedKey = UniqueHandle<PointerHandleTraits<HKEY, &RegCloseKey>>;
+using ScopedIcon = UniqueHandle<PointerHandleTraits<HICON, &DestroyIcon>>;
 
 // Selects a GDI object into a device context and puts the previous one back.
 class ScopedSelection {
