@@ -63,11 +63,19 @@ bool IsOnDoneButton(HWND dialog, LPARAM screenPoint) {
     return PtInRect(&button, point) != FALSE;
 }
 
+// The dialog's own procedure may reset its scrolling itself; when it does
+// not, the contents go back to the top. The desktop's dialog manager never
+// sees the message: it would take it for DM_REPOSITION and move the dialog.
+void OnResetScroll(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
+    if (procedure && procedure(dialog, DM_RESETSCROLL, wParam, lParam)) return;
+    ResetDialogScroll(dialog);
+}
+
 LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     switch (message) {
     case DM_RESETSCROLL:
-        // The desktop's dialog manager would take it for DM_REPOSITION and move the dialog.
-        ResetDialogScroll(dialog);
+        OnResetScroll(dialog, wParam, lParam);
         return 0;
     case WM_NCPAINT:
     case WM_NCACTIVATE:

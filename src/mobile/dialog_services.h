@@ -35,8 +35,9 @@ BOOL SHDoneButton(HWND dialog, DWORD state);
 
 // Resets a dialog's scrolling: its contents go back to the top and its
 // vertical scroll bar to position 0. WM_USER + 2 is DM_REPOSITION to the
-// desktop's dialog manager, which would move the dialog: a dialog prepared by
-// SHInitDialog consumes the message before that (returning 0); a dialog can
-// also call ResetDialogScroll from its own handler.
+// desktop's dialog manager, which would move the dialog. A dialog prepared by
+// SHInitDialog never lets it get there: its dialog procedure sees
+// DM_RESETSCROLL first and may handle it (returning TRUE); otherwise
+// ResetDialogScroll does the work.
 #define DM_RESETSCROLL (WM_USER + 2)
 void ResetDialogScroll(HWND dialog);

@@ -113,15 +113,25 @@ TEST_CASE("Back in a dialog deletes in its edit when the bar overrides it, else 
     }
 }
 
-TEST_CASE("DM_RESETSCROLL brings the contents back to the top instead of moving the dialog") {
-    {
+TEST_CASE("DM_RESETSCROLL goes to the dialog first, else brings the contents back to the top; it never moves the dialog") {
+    for (bool dialogHandlesIt : {false, true}) {
+        CAPTURE(dialogHandlesIt);
         RECT before = {}, after = {};
-        int editTopBefore = 0, editTopAfter = 0, position = -1;
+        int editTopBefore = 0, editTopAfter = 0, position = -1, seenByDialog = 0;
         RunDialog(FormWithEdit(), nullptr, [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
-            if (message != WM_INITDIALOG) return FALSE;
-            InitFullScreen(dialog, 0);
-            // Partly below the screen, where DM_REPOSITION would not leave it.
-            SetWindowPos(dialog, nullptr, 0, 200, 240, 200, SWP_NOZORDER);
+            if (message == DM_RESETSCROLL) {
+                ++seenByDialog;
+                return dialogHandlesIt;
+            }
+            if (message == WM_INITDIALOG) {
+                InitFullScreen(dialog, 0);
+                // Partly below the screen, where DM_REPOSITION would not leave it.
+                SetWindowPos(dialog, nullptr, 0, 200, 240, 200, SWP_NOZORDER);
+                ShowWindow(dialog, SW_SHOW);  // hidden windows do not scroll
+                PostMessageW(dialog, WM_APP, 0, 0);
+                return TRUE;
+            }
+            if (message != WM_APP) return FALSE;
             HWND edit = GetDlgItem(dialog, EDIT_ID);
             auto editTop = [&] {
                 RECT r;
@@ -140,9 +150,10 @@ TEST_CASE("DM_RESETSCROLL brings the contents back to the top instead of moving 
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         });
+        CHECK(seenByDialog == 1);
         CHECK(EqualRect(&before, &after));
-        CHECK(position == 0);
-        CHECK(editTopAfter == editTopBefore);
+        CHECK(position == (dialogHandlesIt ? 40 : 0));
+        CHECK((editTopAfter == editTopBefore) == !dialogHandlesIt);
     }
 }
 
