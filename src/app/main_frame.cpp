@@ -40,7 +40,7 @@ constexpr LPARAM BACK_KEY_TO_OWNER = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY
 
 }  // namespace
 
-MainFrame::MainFrame() : wakeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+MainFrame::MainFrame() : wakeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) { tabs.owner = this; }
 
 MainFrame::~MainFrame() {
     wakeEvent.reset();
@@ -119,6 +119,10 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
 
     connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
     connection.DropEventsWhen(&stopRequested);
+    tabs.CreateStrip(window, STRIP_CONTROL_ID);
+    tabs.AddTab(SYSTEM_TAB);
+    tabs.SelectTab(0);
+    tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatInfoLine(LoadText(IDS_WELCOME)));
     preferences.settings.load();
     connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
 
@@ -163,6 +167,7 @@ void MainFrame::StartConnectionThread() {
 
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
     stopRequested = 1;
+    tabs.DestroyViews();
     connection.Disconnect();
     SetEvent(wakeEvent.get());
     TrafficCounters::instance().save();
@@ -192,6 +197,7 @@ LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
         return 0;
     }
     KillTimer(window, SCROLL_TIMER);
+    tabs.ScrollActiveTab();
     return 0;
 }
 
@@ -207,14 +213,21 @@ LRESULT MainFrame::OnSize(WPARAM, LPARAM lParam) {
     clientWidth = LOWORD(lParam);
     clientHeight = height;
 
-    HDWP batch = BeginDeferWindowPos(1);
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(tabs.count) + 1);
     if (!batch) return 0;
-    batch = DeferWindowPos(batch, inputEdit, nullptr, 0, clientHeight - inputHeight, clientWidth, inputHeight,
+    for (unsigned i = 0; i < tabs.count && batch; ++i) {
+        if (HWND view = tabs.TabView(i))
+            batch = DeferWindowPos(batch, view, nullptr, 0, STRIP_HEIGHT, clientWidth,
+                                   clientHeight - inputHeight - STRIP_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (batch)
+        batch = DeferWindowPos(batch, inputEdit, nullptr, 0, clientHeight - inputHeight, clientWidth, inputHeight,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     if (batch) EndDeferWindowPos(batch);
     return 0;
 }
 
-LRESULT MainFrame::OnLButtonDown(WPARAM, LPARAM) {
+LRESULT MainFrame::OnLButtonDown(WPARAM, LPARAM lParam) {
+    tabs.StripClick(static_cast<short>(LOWORD(lParam)));
     return 0;
 }

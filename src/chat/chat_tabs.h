@@ -7,13 +7,17 @@
 #include <deque>
 #include <string>
 
+#include "app/scoped_handles.h"
+
 class MainFrame;
 class IrcConnection;
 
 constexpr unsigned MAX_TABS = 10;
+constexpr wchar_t SYSTEM_TAB[] = L"System";  // tab 0: server text and connection state
 constexpr unsigned AUTO_CLEAR_LINES = 200;  // fragments per document before it is reset
 constexpr unsigned RECENT_LINES = 10;       // fragments kept per tab and replayed after a reset
 constexpr int STRIP_HEIGHT = 19;
+constexpr int MAX_LABEL_WIDTH = 44;
 
 struct ChatTab {
     std::wstring name;
@@ -65,7 +69,26 @@ public:
     WNDPROC stripPrevProc = nullptr;
     unsigned current = 0;
     ChatTab entries[MAX_TABS];
-    HFONT labelFont = nullptr;
+    ScopedFont labelFont;
     MainFrame* owner = nullptr;
     unsigned count = 0;
+
+private:
+    // Start of each label on the strip, shifted left so that the selected one stays in view.
+    int FirstLabelStart() const;
+    void PaintStrip(HDC dc) const;
+    static LRESULT CALLBACK StripProc(HWND strip, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnStripDestroy(UINT message, WPARAM wParam, LPARAM lParam);
+
+    int MeasureLabel(const std::wstring& name) const;
+    RECT ViewArea() const;
+    void RedrawStrip() const;
+    void ScrollToEnd(const ChatTab& tab) const;
+    void StartScrollTimer() const;
+
+    // What the tab set needs of the main window.
+    HWND MainWindow() const;
+    bool AutoScrollOn() const;
+    void FocusInput() const;
+    void RefreshMenus() const;
 };

@@ -1,0 +1,90 @@
+// The chat view of each tab: one HTML document per tab, opened once and then
+// appended to fragment by fragment, reset automatically before it grows long.
+#include "app/string_table.h"
+#include "chat/chat_tabs.h"
+#include "mobile/html_viewer.h"
+#include "presentation/line_formatter.h"
+#include "resource_ids.h"
+
+namespace {
+
+const wchar_t DOCUMENT_HEAD[] = L"<html><head><title></title></head><body>";
+const wchar_t CHAT_STYLE[] =
+    L"body {color: black; background-color: white; font-family: Tahoma, Verdana, Geneva, Arial, Helvetica, "
+    L"sans-serif; font-size: 8pt;}.time {color: gray;}.nick {color: blue;}.sys  {color: red;}.info  {color: "
+    L"green;}.notice {color: maroon;}.me {color: orange}.topic {color: purple}";
+const wchar_t EMPTY_FRAGMENT[] = L"<span></span>";
+
+void Send(HWND view, UINT message, const wchar_t* text) {
+    if (view) SendMessageW(view, message, 0, reinterpret_cast<LPARAM>(text));
+}
+
+}  // namespace
+
+void ChatTabs::CreateView(ChatTab& tab, HWND parent, const RECT& area) {
+    tab.view = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_CHILD, area.left, area.top, area.right - area.left,
+                               area.bottom - area.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!tab.view) MessageBoxW(nullptr, L"Unable to create HTML control", L"Error", MB_OK);
+}
+
+void ChatTabs::ResetDocument(ChatTab& tab) {
+    tab.lineCount = 0;
+    if (tab.view) SendMessageW(tab.view, VIEWER_CLEAR, 0, 0);
+    Send(tab.view, VIEWER_ADD_STYLE, CHAT_STYLE);
+    Send(tab.view, VIEWER_APPEND_HTML, DOCUMENT_HEAD);
+}
+
+void ChatTabs::AppendHtml(ChatTab& tab, const std::wstring& html) {
+    if (tab.lineCount >= AUTO_CLEAR_LINES) {
+        ResetDocument(tab);
+        std::wstring notice = L"<span class=\"info\">" + LoadText(IDS_AUTO_CLEARED) + L"</span><br>";
+        Send(tab.view, VIEWER_APPEND_HTML, notice.c_str());
+        for (const std::wstring& recent : tab.recentLines) Send(tab.view, VIEWER_APPEND_HTML, recent.c_str());
+        tab.lineCount = static_cast<unsigned>(tab.recentLines.size()) + 1;
+    }
+    Send(tab.view, VIEWER_APPEND_HTML, html.c_str());
+    if (tab.recentLines.size() >= RECENT_LINES) tab.recentLines.pop_front();
+    tab.recentLines.push_back(html);
+    ++tab.lineCount;
+}
+
+bool ChatTabs::AppendLine(const std::wstring& name, const std::wstring& html) {
+    int found = FindTab(name);
+    if (found < 0) return false;
+    ChatTab& tab = entries[found];
+    AppendHtml(tab, html);
+    if (tab.active) {
+        StartScrollTimer();
+        if (AutoScrollOn()) ScrollToEnd(tab);
+    } else if (!tab.unread) {
+        tab.unread = true;
+        RedrawStrip();
+    }
+    return true;
+}
+
+void ChatTabs::ScrollActiveTab() {
+    for (unsigned i = 0; i < count; ++i) {
+        ChatTab& tab = entries[i];
+        if (!tab.active) continue;
+        AppendHtml(tab, EMPTY_FRAGMENT);
+        if (AutoScrollOn()) ScrollToEnd(tab);
+        return;
+    }
+}
+
+void ChatTabs::ClearActiveTab() {
+    for (unsigned i = 0; i < count; ++i) {
+        if (!entries[i].active) continue;
+        ResetDocument(entries[i]);
+        std::wstring name = entries[i].name;
+        AppendLine(name, LineFormatter::FormatSysLine(LoadText(IDS_TAB_CLEARED)));
+    }
+}
+
+void ChatTabs::ScrollToEnd(const ChatTab& tab) const {
+    HWND inner = tab.view ? GetWindow(tab.view, GW_CHILD) : nullptr;
+    if (!inner) return;
+    PostMessageW(inner, WM_VSCROLL, SB_BOTTOM, 0);
+    PostMessageW(inner, WM_KEYDOWN, VK_END, 0);
+}

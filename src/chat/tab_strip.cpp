@@ -1,0 +1,141 @@
+// The strip of tab labels above the views: a static control whose painting is
+// our own; taps reach the main window, which passes their x to StripClick.
+#include "app/layout_values.h"
+#include "chat/chat_tabs.h"
+
+namespace {
+
+const COLORREF STRIP_BACKGROUND = RGB(228, 235, 235);
+const COLORREF SELECTED_EDGE = RGB(156, 155, 145);
+const COLORREF SELECTED_FILL = RGB(253, 253, 253);
+const COLORREF SELECTED_SHADOW = RGB(204, 201, 205);
+const COLORREF LABEL_FILL = RGB(206, 219, 219);
+const COLORREF UNREAD_TEXT = RGB(255, 0, 0);
+const COLORREF LABEL_TEXT = RGB(0, 0, 0);
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+void Fill(HDC dc, const RECT& area, COLORREF colour) {
+    ScopedBrush brush(CreateSolidBrush(colour));
+    FillRect(dc, &area, brush.get());
+}
+
+}  // namespace
+
+HWND ChatTabs::CreateStrip(HWND parent, int controlId) {
+    strip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, clientWidth, STRIP_HEIGHT, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
+                            nullptr);
+    if (!strip) return nullptr;
+    SetWindowLongPtrW(strip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    stripPrevProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(strip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChatTabs::StripProc)));
+    LOGFONTW font = {};
+    font.lfHeight = -10;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy_s(font.lfFaceName, L"Verdana");
+    labelFont.reset(CreateFontIndirectW(&font));
+    return strip;
+}
+
+LRESULT CALLBACK ChatTabs::StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* tabs = reinterpret_cast<ChatTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!tabs) return 0;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (dc) tabs->PaintStrip(dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        return tabs->OnStripDestroy(message, wParam, lParam);
+    default:
+        return CallWindowProcW(tabs->stripPrevProc, window, message, wParam, lParam);
+    }
+}
+
+LRESULT ChatTabs::OnStripDestroy(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = strip;
+    WNDPROC previous = stripPrevProc;
+    labelFont.reset();
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    strip = nullptr;
+    stripPrevProc = nullptr;
+    count = 0;
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+int ChatTabs::FirstLabelStart() const {
+    if (count == 0) return 2;
+    unsigned selected = count - 1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].active) {
+            selected = i;
+            break;
+        }
+    }
+    int extent = 2;
+    for (unsigned i = 0; i <= selected; ++i) extent += entries[i].labelWidth + 1;
+    return extent <= clientWidth ? 2 : clientWidth - extent;
+}
+
+void ChatTabs::StripClick(int x) {
+    int start = FirstLabelStart();
+    for (unsigned i = 0; i < count; ++i) {
+        int width = entries[i].labelWidth;
+        if (start <= x && x <= start + width + 1) {
+            SelectTab(i);
+            return;
+        }
+        start += width + 1;
+    }
+}
+
+void ChatTabs::RedrawStrip() const {
+    if (strip) InvalidateRect(strip, nullptr, FALSE);
+}
+
+void ChatTabs::PaintStrip(HDC dc) const {
+    RECT client = {};
+    GetClientRect(strip, &client);
+    Fill(dc, client, STRIP_BACKGROUND);
+    ScopedSelection font(dc, labelFont.get());
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColour = GetTextColor(dc);
+    ScopedPen edge(CreatePen(PS_SOLID, 0, SELECTED_EDGE));
+    ScopedPen shadow(CreatePen(PS_SOLID, 0, SELECTED_SHADOW));
+    ScopedSelection pen(dc, GetStockObject(BLACK_PEN));
+
+    int start = FirstLabelStart();
+    for (unsigned i = 0; i < count; ++i) {
+        const ChatTab& tab = entries[i];
+        RECT label = {start, 2, start + tab.labelWidth, 18};
+        if (tab.active) {
+            SelectObject(dc, edge.get());
+            Line(dc, 0, 18, clientWidth, 18);
+            label.bottom = 19;
+            Fill(dc, label, SELECTED_FILL);
+            Line(dc, label.left, 3, label.left, 19);
+            Line(dc, label.right - 1, 3, label.right - 1, 19);
+            Line(dc, label.left + 1, 2, label.right - 1, 2);
+            SelectObject(dc, shadow.get());
+            Line(dc, label.right, 4, label.right, 18);
+        } else {
+            Fill(dc, label, LABEL_FILL);
+        }
+        label.left += 2;
+        SetTextColor(dc, tab.unread ? UNREAD_TEXT : LABEL_TEXT);
+        DrawTextW(dc, tab.name.c_str(), static_cast<int>(tab.name.size()), &label,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        start += tab.labelWidth + 1;
+    }
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+}
