@@ -199,3 +199,24 @@ TEST_CASE("Back reaches the owner as WM_HOTKEY only when overridden, and then de
     CHECK(HIWORD(owner.Received(WM_HOTKEY)[0].lParam) == VK_TBACK);
     CHECK(WindowText(owner.edit) == "a");
 }
+
+// Driven from outside by soft_keys_typed_test.sh, which types real keys with
+// xdotool; skipped unless ZELTO_TYPED_KEYS names the file to report to.
+TEST_CASE("typed keys: Back, then F1 and a chosen item") {
+    const char* reportPath = getenv("ZELTO_TYPED_KEYS");
+    if (!reportPath) return;
+    OwnerWindow owner;
+    HWND bar = CreateMainBar(owner.window);
+    REQUIRE(bar);
+    SendMessageW(bar, SHCMBM_OVERRIDEKEY, VK_TBACK, 0x00030003);
+    owner.onHotKey = [](WPARAM wParam, LPARAM lParam) { SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam); };
+    RECT edit;
+    GetWindowRect(owner.edit, &edit);
+    FILE* report = fopen(reportPath, "w");
+    REQUIRE(report);
+    fprintf(report, "%ld %ld\n", (edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
+    fclose(report);
+    for (int i = 0; i < 300 && owner.Commands().empty(); ++i) PumpMessages(100);
+    CHECK(WindowText(owner.edit) == "ab");
+    CHECK(owner.Commands() == "40031");
+}
