@@ -42,7 +42,8 @@ void ForEachFamily(Body body) {
 
 // The window with the keyboard focus on the dialog's thread.
 inline HWND FocusOf(HWND dialog) {
-    GUITHREADINFO info{sizeof info};
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
     return info.hwndFocus;
 }
