@@ -19,15 +19,14 @@ INT_PTR AboutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
 
 INT_PTR AboutDialog::OnInitDialog() {
     if (!PrepareForDevice(IDR_ABOUT_BAR, IDR_ABOUT_BAR)) return TRUE;
-    icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZELTO),
-                                         IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    SendMessageW(Item(IDC_ABOUT_ICON), STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    icon.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZELTO),
+                                             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+    SendMessageW(Item(IDC_ABOUT_ICON), STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     return TRUE;
 }
 
 void AboutDialog::OnClose() {
     SendMessageW(Item(IDC_ABOUT_ICON), STM_SETICON, 0, 0);
-    if (icon) DestroyIcon(icon);
-    icon = nullptr;
+    icon.reset();
     Close();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/scoped_handles.h"
 #include "dialogs/modal_dialog.h"
 
 // "About Zelto": the program's icon, name and version.
@@ -8,7 +9,7 @@ public:
     INT_PTR Run(HWND owner);
 
 private:
-    HICON icon = nullptr;  // shown by the icon control, freed on close
+    ScopedIcon icon;  // shown by the icon control, freed on close
 
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     INT_PTR OnInitDialog();

@@ -14,13 +14,7 @@ namespace {
 
 constexpr int PASTE_CHARACTERS = 254;
 
-struct MenuTraits {
-    using Handle = HMENU;
-    static Handle Empty() { return nullptr; }
-    static bool IsValid(Handle menu) { return menu != nullptr; }
-    static void Close(Handle menu) { DestroyMenu(menu); }
-};
-using ScopedMenu = UniqueHandle<MenuTraits>;
+using ScopedMenu = UniqueHandle<PointerHandleTraits<HMENU, &DestroyMenu>>;
 
 int InsertItem(HWND list, const std::wstring& text) {
     LVITEMW item{};
