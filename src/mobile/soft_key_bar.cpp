@@ -24,15 +24,7 @@ ScopedFont CreateLabelFont() {
     return ScopedFont(CreateFontIndirectW(&font));
 }
 
-struct MenuOwner {
-    explicit MenuOwner(HMENU handle) : menu(handle) {}
-    ~MenuOwner() {
-        if (menu) DestroyMenu(menu);
-    }
-    MenuOwner(const MenuOwner&) = delete;
-    MenuOwner& operator=(const MenuOwner&) = delete;
-    HMENU menu;
-};
+using ScopedMenu = UniqueHandle<PointerHandleTraits<HMENU, &DestroyMenu>>;
 
 class SoftKeyBar;
 
@@ -44,8 +36,8 @@ struct Creation {
 
 class SoftKeyBar {
 public:
-    SoftKeyBar(HWND owner, std::vector<SoftKey> keys, HMENU menu)
-        : owner_(owner), keys_(std::move(keys)), menu_(menu), font_(CreateLabelFont()) {}
+    SoftKeyBar(HWND owner, std::vector<SoftKey> keys, ScopedMenu menu)
+        : owner_(owner), keys_(std::move(keys)), menu_(std::move(menu)), font_(CreateLabelFont()) {}
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -64,7 +56,7 @@ private:
     LRESULT OnLButtonDown(WPARAM, LPARAM lParam);
     LRESULT OnPressKey(WPARAM key, LPARAM);
     LRESULT OnBackOptions(WPARAM, LPARAM) { return backOptions_; }
-    LRESULT OnGetMenu(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(menu_.menu); }
+    LRESULT OnGetMenu(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(menu_.get()); }
     LRESULT OnGetSubMenu(WPARAM, LPARAM command);
     LRESULT OnOverrideKey(WPARAM key, LPARAM options);
 
@@ -76,7 +68,7 @@ private:
     HWND window_ = nullptr;
     HWND owner_;
     std::vector<SoftKey> keys_;
-    MenuOwner menu_;
+    ScopedMenu menu_;
     ScopedFont font_;
     LRESULT backOptions_ = 0;
     int pressed_ = -1;
@@ -201,7 +193,7 @@ LRESULT SoftKeyBar::OnPressKey(WPARAM press, LPARAM) {
 }
 
 void SoftKeyBar::OpenPopup(size_t index) {
-    HMENU popup = GetSubMenu(menu_.menu, KeyAt(index)->popup);
+    HMENU popup = GetSubMenu(menu_.get(), KeyAt(index)->popup);
     if (!popup) return;
     RECT bar = {};
     GetWindowRect(window_, &bar);
@@ -219,7 +211,7 @@ void SoftKeyBar::OpenPopup(size_t index) {
 LRESULT SoftKeyBar::OnGetSubMenu(WPARAM, LPARAM command) {
     for (const SoftKey& key : keys_)
         if (key.command == static_cast<UINT>(command) && key.popup >= 0)
-            return reinterpret_cast<LRESULT>(GetSubMenu(menu_.menu, key.popup));
+            return reinterpret_cast<LRESULT>(GetSubMenu(menu_.get(), key.popup));
     return 0;
 }
 
@@ -262,12 +254,10 @@ bool PopupsExist(const SoftKeyLayout& layout, HMENU menu) {
 }  // namespace
 
 HWND CreateSoftKeyBar(HWND owner, const std::vector<SoftKey>& keys, HMENU menu, bool visible) {
+    ScopedMenu ownedMenu(menu);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!IsWindow(owner) || keys.size() > 2 || !RegisterBarClass(instance)) {
-        if (menu) DestroyMenu(menu);
-        return nullptr;
-    }
-    Creation creation = {new SoftKeyBar(owner, keys, menu), false};
+    if (!IsWindow(owner) || keys.size() > 2 || !RegisterBarClass(instance)) return nullptr;
+    Creation creation = {new SoftKeyBar(owner, keys, std::move(ownedMenu)), false};
     RECT screen = DeviceScreenRect();
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, BAR_CLASS, L"", WS_POPUP, screen.left,
                                   screen.bottom - SOFTKEY_BAR_HEIGHT, screen.right - screen.left,
@@ -284,12 +274,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     HINSTANCE resources = info->hInstRes ? info->hInstRes : GetModuleHandleW(nullptr);
     SoftKeyLayout layout;
     if (!LoadLayout(*info, resources, layout)) return FALSE;
-    HMENU menu = layout.menuId ? LoadMenuW(resources, MAKEINTRESOURCEW(layout.menuId)) : nullptr;
-    if ((layout.menuId && !menu) || !PopupsExist(layout, menu)) {
-        if (menu) DestroyMenu(menu);
-        return FALSE;
-    }
-    info->hwndMB = CreateSoftKeyBar(info->hwndParent, layout.keys, menu, !(info->dwFlags & SHCMBF_HIDDEN));
+    ScopedMenu menu(layout.menuId ? LoadMenuW(resources, MAKEINTRESOURCEW(layout.menuId)) : nullptr);
+    if ((layout.menuId && !menu) || !PopupsExist(layout, menu.get())) return FALSE;
+    info->hwndMB = CreateSoftKeyBar(info->hwndParent, layout.keys, menu.release(), !(info->dwFlags & SHCMBF_HIDDEN));
     return info->hwndMB != nullptr;
 }
 

@@ -25,15 +25,6 @@ void InitFullScreen(HWND dialog, DWORD flags = FULL_SCREEN) {
     REQUIRE(SHInitDialog(&init));
 }
 
-HWND CreateOkCancelBar(HWND owner) {
-    std::vector<SoftKey> keys(2);
-    keys[0].label = L"OK";
-    keys[0].command = IDOK;
-    keys[1].label = L"Cancel";
-    keys[1].command = IDCANCEL;
-    return CreateSoftKeyBar(owner, keys, nullptr, true);
-}
-
 // Returns what the dialog procedure of a form needs to end on IDOK / IDCANCEL.
 INT_PTR EndOnOkOrCancel(HWND dialog, UINT message, WPARAM wParam) {
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {

@@ -27,15 +27,6 @@ HWND CreateMainBar(HWND owner, DWORD flags = 0) {
     return SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
 }
 
-HWND CreateOkCancelBar(HWND owner) {
-    std::vector<SoftKey> keys(2);
-    keys[0].label = L"OK";
-    keys[0].command = IDOK;
-    keys[1].label = L"Cancel";
-    keys[1].command = IDCANCEL;
-    return CreateSoftKeyBar(owner, keys, nullptr, true);
-}
-
 }  // namespace
 
 TEST_CASE("bar resources are read word by word and malformed ones refused") {

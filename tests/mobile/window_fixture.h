@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mobile/soft_key_layout.h"
+
 struct RecordedMessage {
     UINT message;
     WPARAM wParam;
@@ -99,4 +101,14 @@ inline std::string WindowText(HWND window) {
     char narrow[1024] = {};
     WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
     return narrow;
+}
+
+// A bar with an "OK" key (IDOK) on the left and a "Cancel" key (IDCANCEL) on the right.
+inline HWND CreateOkCancelBar(HWND owner) {
+    std::vector<SoftKey> keys(2);
+    keys[0].label = L"OK";
+    keys[0].command = IDOK;
+    keys[1].label = L"Cancel";
+    keys[1].command = IDCANCEL;
+    return CreateSoftKeyBar(owner, keys, nullptr, true);
 }
