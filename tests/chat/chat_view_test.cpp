@@ -1,0 +1,139 @@
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "chat/tabs_fixture.h"
+
+namespace {
+
+std::wstring Line(int n) { return L"line " + std::to_wstring(n) + L"<br>"; }
+std::wstring LineText(int n) { return L"line " + std::to_wstring(n) + L"\r\n"; }
+
+long EmptyFragments(const ChatTab& tab) {
+    return std::count(tab.recentLines.begin(), tab.recentLines.end(), std::wstring(L"<span></span>"));
+}
+
+int ScrollPosition(HWND view) { return ScrollState(view).nPos; }
+
+}  // namespace
+
+TEST_CASE("the 201st fragment resets the document and replays the last ten") {
+    TabsHost host;
+    host.AddTabs({L"System", L"#a"});
+    host.tabs.SelectTab(0);
+    ChatTab& tab = host.tabs.entries[1];
+    std::wstring expected;
+    for (int n = 1; n <= 200; ++n) {
+        host.tabs.AppendLine(L"#a", Line(n));
+        expected += LineText(n);
+    }
+    CHECK(tab.lineCount == 200);
+    CHECK(ViewText(tab.view) == expected);
+
+    host.tabs.AppendLine(L"#A", Line(201));
+    expected = L"* Chat window has been automatically cleared\r\n";
+    for (int n = 191; n <= 201; ++n) expected += LineText(n);
+    CHECK(ViewText(tab.view) == expected);
+    CHECK(tab.lineCount == 12);
+    CHECK(tab.recentLines.size() == RECENT_LINES);
+    CHECK(tab.recentLines.front() == Line(192));
+    CHECK(tab.recentLines.back() == Line(201));
+    CHECK_FALSE(host.tabs.AppendLine(L"#nosuch", Line(0)));
+}
+
+TEST_CASE("clearing the current tab keeps its recent lines") {
+    TabsHost host;
+    host.AddTabs({L"System", L"#a"});
+    host.tabs.SelectTab(1);
+    for (int n = 1; n <= 12; ++n) host.tabs.AppendLine(L"#a", Line(n));
+    host.tabs.ClearActiveTab();
+    ChatTab& tab = host.tabs.entries[1];
+    CHECK(ViewText(tab.view) == L"Current tab has been cleared.\r\n");
+    CHECK(tab.lineCount == 1);
+    CHECK(tab.recentLines.front() == Line(4));
+    CHECK(tab.recentLines.back() == L"<span class=\"sys\">Current tab has been cleared.</span><br>");
+    CHECK(ViewText(host.tabs.entries[0].view) == L"");  // only the selected tab is cleared
+}
+
+TEST_CASE("a line for an unselected tab marks it unread once and scrolls nothing") {
+    TabsHost host;
+    host.AddTabs({L"System", L"#a"});
+    host.tabs.SelectTab(0);
+    for (int n = 0; n < 40; ++n) host.tabs.AppendLine(L"#a", Line(n));
+    CHECK(host.tabs.entries[1].unread);
+    PumpMessages();
+    ValidateRect(host.tabs.strip, nullptr);
+    host.tabs.AppendLine(L"#a", Line(41));
+    CHECK_FALSE(GetUpdateRect(host.tabs.strip, nullptr, FALSE));
+    CHECK(ScrollPosition(host.tabs.TabView(1)) == 0);
+    Sleep(1100);
+    PumpMessages();
+    CHECK(host.scrollTimerFired == 0);
+
+    // Selecting a tab with unread text starts the scroll timer.
+    host.tabs.SelectTab(1);
+    REQUIRE(host.WaitForScrollTimer());
+    CHECK(EmptyFragments(host.tabs.entries[1]) == 1);
+}
+
+TEST_CASE("quick lines in the selected tab are followed by one empty fragment") {
+    for (int autoScroll : {1, 0}) {
+        CAPTURE(autoScroll);
+        TabsHost host;
+        host.frame.autoScroll = autoScroll;
+        host.AddTabs({L"System"});
+        host.tabs.SelectTab(0);
+        ChatTab& tab = host.tabs.entries[0];
+        for (int n = 0; n < 40; ++n) host.tabs.AppendLine(L"System", Line(n));
+        PumpMessages();
+        int bottom = ScrollState(tab.view).nMax - static_cast<int>(ScrollState(tab.view).nPage) + 1;
+        REQUIRE(bottom > 0);
+        CHECK(ScrollPosition(tab.view) == (autoScroll ? bottom : 0));
+        CHECK(EmptyFragments(tab) == 0);
+
+        REQUIRE(host.WaitForScrollTimer());
+        Sleep(1100);
+        PumpMessages();
+        CHECK(host.scrollTimerFired == 1);
+        CHECK(EmptyFragments(tab) == 1);
+        CHECK(tab.recentLines.back() == L"<span></span>");
+        CHECK(tab.lineCount == 41);
+        CHECK(ScrollPosition(tab.view) == (autoScroll ? bottom : 0));
+    }
+}
+
+TEST_CASE("a view that cannot be created is reported and the tab lives on without it") {
+    REQUIRE(UnregisterClassW(L"DISPLAYCLASS", GetModuleHandleW(nullptr)));
+    std::atomic<bool> done{false};
+    std::wstring reported;
+    std::thread closer([&] {
+        while (!done) {
+            HWND box = FindWindowW(L"#32770", L"Error");
+            if (box) {
+                wchar_t text[128] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 128);
+                reported = text;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(20);
+        }
+    });
+    {
+        TabsHost host;
+        CHECK(host.tabs.AddTab(L"System"));
+        done = true;
+        closer.join();
+        CHECK(reported == L"Unable to create HTML control");
+        CHECK(host.tabs.count == 1);
+        CHECK(host.tabs.TabView(0) == nullptr);
+        CHECK(host.tabs.SelectTab(0));
+        CHECK(host.tabs.AppendLine(L"System", Line(1)));
+        host.tabs.ScrollActiveTab();
+        CHECK(host.tabs.entries[0].lineCount == 2);
+    }
+    CHECK(InitHTMLControl(GetModuleHandleW(nullptr)));
+}
