@@ -3,8 +3,8 @@
 #include <winsock2.h>
 
 #include "irc/code_page_shape.h"
-#include "irc/traffic.h"
 #include "irc/widen_text.h"
+#include "settings/traffic_counters.h"
 
 namespace {
 constexpr int RECEIVE_CHUNK = 1023;
@@ -38,7 +38,6 @@ void IrcConnection::Attach(HWND newWindow, unsigned newEventMessage, unsigned ne
     eventMessage = newEventMessage;
     codePage = newCodePage;
     SetCodePageShape(DescribeCodePage(newCodePage));
-    windowThread.Create();
 }
 
 int IrcConnection::Connect(const char* host, int port, const char* nick, const char* user,
@@ -74,7 +73,7 @@ int IrcConnection::SendAll(const char* bytes, int length) {
             Disconnect();
             return -1;
         }
-        CountSent(result);
+        TrafficCounters::instance().addSent(static_cast<uint32_t>(result));
         sent += result;
     }
     return sent;
@@ -86,7 +85,7 @@ int IrcConnection::ReceiveLoop() {
     for (;;) {
         int received = socket.Receive(buffer, RECEIVE_CHUNK);
         if (received <= 0) break;
-        CountReceived(received);
+        TrafficCounters::instance().addReceived(static_cast<uint32_t>(received));
         buffer[received] = '\0';
         SplitLines(buffer, static_cast<std::size_t>(received));
     }
@@ -108,8 +107,6 @@ std::vector<std::wstring> IrcConnection::ChannelsOfNick(const char* nick, unsign
 }
 
 void IrcConnection::DropEventsWhen(const std::atomic<int>* flag) { stopFlag = flag; }
-
-bool IrcConnection::RunOnWindowThread(const std::function<void()>& work) { return windowThread.Run(work); }
 
 void IrcConnection::Deliver(IrcEvent& event) {
     const std::atomic<int>* stop = stopFlag.load();

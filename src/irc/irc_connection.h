@@ -5,13 +5,11 @@
 #include <windows.h>
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "irc/core/irc_session.h"
 #include "irc/shared_socket.h"
-#include "irc/window_thread_call.h"
 
 class IrcConnection : public IrcSession {
 public:
@@ -35,6 +33,7 @@ public:
     void Disconnect();
 
     int SendAll(const char* bytes, int length) override;
+    void Deliver(IrcEvent& event) override;
 
     // The nicks on `channel` / the channels of `nick`, in list order, each
     // converted from `codePage` into at most 255 UTF-16 units.
@@ -43,15 +42,12 @@ public:
 
     // Events that would be delivered once `*stopFlag` is set are dropped.
     void DropEventsWhen(const std::atomic<int>* stopFlag);
-    // Runs `work` on the window thread that called Attach and waits for it.
-    bool RunOnWindowThread(const std::function<void()>& work);
 
     HWND Window() const { return window.load(); }
     unsigned EventMessage() const { return eventMessage.load(); }
     unsigned CodePage() const { return codePage.load(); }
 
 protected:
-    void Deliver(IrcEvent& event) override;
     std::wstring Widen(const char* text) override;
 
 private:
@@ -62,5 +58,4 @@ private:
     std::atomic<unsigned> codePage{0};
     std::atomic<const std::atomic<int>*> stopFlag{nullptr};
     SharedSocket socket;
-    WindowThreadCall windowThread;
 };

@@ -59,10 +59,10 @@ public:
 
     // Sends all bytes; -1 after a send error (which closes the connection).
     virtual int SendAll(const char* bytes, int length) = 0;
-
-protected:
     // Hands one event to the window and returns once it has been handled.
     virtual void Deliver(IrcEvent& event) = 0;
+
+protected:
     // Converts 8-bit text in the server's code page to UTF-16.
     virtual std::wstring Widen(const char* text) = 0;
 

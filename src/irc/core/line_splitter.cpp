@@ -14,7 +14,7 @@ void LineSplitter::Feed(const char* data, std::size_t length, const LineSink& si
         const char* stop = feed ? feed : end;
         if (!discarding) {
             pending.append(data, stop);
-            if (pending.size() > MAX_PENDING) {
+            if (pending.size() > MAX_PENDING + 1) {  // room for the CR of the longest line
                 pending.clear();
                 discarding = true;
             }
@@ -22,7 +22,7 @@ void LineSplitter::Feed(const char* data, std::size_t length, const LineSink& si
         if (!feed) return;
         if (!discarding) {
             if (!pending.empty() && pending.back() == '\r') pending.pop_back();
-            sink(pending.data());
+            if (pending.size() <= MAX_PENDING) sink(pending.data());
         }
         pending.clear();
         discarding = false;

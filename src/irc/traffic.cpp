@@ -1,4 +1,0 @@
-#include "irc/traffic.h"
-
-void CountSent(int) {}
-void CountReceived(int) {}
