@@ -1,7 +1,28 @@
+// The device's data connection, brought up through the Connection Manager
+// before each connection attempt and held until the program quits.
 #include "app/main_frame.h"
+#include "mobile/connection_manager.h"
 
-bool MainFrame::BringUpDataConnection() {
-    return true;
+namespace {
+constexpr DWORD DATA_CONNECTION_TIMEOUT_MS = 20000;
 }
 
-void MainFrame::ReleaseDataConnection() {}
+bool MainFrame::BringUpDataConnection() {
+    if (dataConnection.load() != INVALID_HANDLE_VALUE) return false;
+    CONNMGR_CONNECTIONINFO request{};
+    request.cbSize = CONNMGR_CONNECTIONINFO_DEVICE_SIZE;
+    request.dwParams = CONNMGR_PARAM_GUIDDESTNET;
+    request.dwPriority = CONNMGR_PRIORITY_USERINTERACTIVE;
+    request.guidDestNet = IID_DestNetInternet;
+    request.hWnd = window;
+    HANDLE connection = nullptr;
+    DWORD status = CONNMGR_STATUS_UNKNOWN;
+    HRESULT result = ConnMgrEstablishConnectionSync(&request, &connection, DATA_CONNECTION_TIMEOUT_MS, &status);
+    if (SUCCEEDED(result) && connection) dataConnection = connection;
+    return SUCCEEDED(result) && status == CONNMGR_STATUS_CONNECTED;
+}
+
+void MainFrame::ReleaseDataConnection() {
+    HANDLE connection = dataConnection.exchange(INVALID_HANDLE_VALUE);
+    if (connection != INVALID_HANDLE_VALUE) ConnMgrReleaseConnection(connection, 1);
+}

@@ -2,23 +2,22 @@
 
 #include <winsock2.h>
 
+#include "app/code_page.h"
 #include "irc/code_page_shape.h"
-#include "irc/widen_text.h"
+#include "irc/event_delivery.h"
 #include "settings/traffic_counters.h"
 
 namespace {
 constexpr int RECEIVE_CHUNK = 1023;
 constexpr int MAX_MEMBER_NAME = 255;
 
-std::wstring ToWideLimited(const char* text, unsigned codePage, std::size_t limit) {
-    std::wstring wide = WidenText(text, codePage);
-    if (wide.size() > limit) wide.resize(limit);
-    return wide;
-}
-
 std::vector<std::wstring> Widened(const std::vector<std::string>& names, unsigned codePage) {
     std::vector<std::wstring> result;
-    for (const std::string& name : names) result.push_back(ToWideLimited(name.c_str(), codePage, MAX_MEMBER_NAME));
+    for (const std::string& name : names) {
+        std::wstring wide;
+        ToWide(name.c_str(), codePage, MAX_MEMBER_NAME, wide);
+        result.push_back(std::move(wide));
+    }
     return result;
 }
 
@@ -81,12 +80,11 @@ int IrcConnection::SendAll(const char* bytes, int length) {
 
 int IrcConnection::ReceiveLoop() {
     if (!connected) return 1;
-    char buffer[RECEIVE_CHUNK + 1];
+    char buffer[RECEIVE_CHUNK];
     for (;;) {
         int received = socket.Receive(buffer, RECEIVE_CHUNK);
         if (received <= 0) break;
         TrafficCounters::instance().addReceived(static_cast<uint32_t>(received));
-        buffer[received] = '\0';
         SplitLines(buffer, static_cast<std::size_t>(received));
     }
     Disconnect();
@@ -112,8 +110,7 @@ void IrcConnection::Deliver(IrcEvent& event) {
     const std::atomic<int>* stop = stopFlag.load();
     if (stop && stop->load()) return;
     HWND target = window.load();
-    if (!target) return;
-    SendMessageW(target, eventMessage.load(), 0, reinterpret_cast<LPARAM>(&event));
+    if (target) DeliverEvent(target, eventMessage.load(), event);
 }
 
-std::wstring IrcConnection::Widen(const char* text) { return WidenText(text, codePage.load()); }
+std::wstring IrcConnection::Widen(const char* text) { return ToWide(std::string(text), codePage.load()); }

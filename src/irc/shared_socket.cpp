@@ -1,6 +1,7 @@
 #include "irc/shared_socket.h"
 
 #include <winsock2.h>
+#include <windows.h>
 
 namespace {
 constexpr std::uintptr_t NO_SOCKET = ~std::uintptr_t(0);
@@ -82,9 +83,12 @@ void SharedSocket::Close() {
     std::lock_guard<std::mutex> guard(lock);
     if (handle == NO_SOCKET || closing) return;
     if (users > 0) {
-        // A call is blocked on the handle: wake it; the last user closes.
+        // A call is in progress on the handle: end it without closing the
+        // handle (shutdown fails every later call at once, the cancel ends a
+        // call already blocked); the last user closes.
         closing = true;
         ::shutdown(handle, SD_BOTH);
+        CancelIoEx(reinterpret_cast<HANDLE>(handle), nullptr);
         return;
     }
     closesocket(handle);
