@@ -162,14 +162,17 @@ TEST_CASE("PONGs and user commands from two threads never interleave") {
     const int PINGS = 2000;
     SignedOn session;
     session.StartReading();
-    std::thread pinger([&] {
-        for (int ping = 0; ping < PINGS; ++ping) session.server.Send("PING :" + std::to_string(ping) + "\r\n");
-    });
     std::string text(400, 'm');
+    std::size_t expectedBytes = PINGS * ("PRIVMSG #c :" + text + "\r\n").size();
+    for (int ping = 0; ping < PINGS; ++ping) expectedBytes += ("PONG " + std::to_string(ping) + "\r\n").size();
+    bool allRead = false;
+    std::thread serverSide([&] {
+        for (int ping = 0; ping < PINGS; ++ping) session.server.Send("PING :" + std::to_string(ping) + "\r\n");
+        allRead = session.server.ReadUntil("", expectedBytes, 60000);
+    });
     for (int message = 0; message < PINGS; ++message) session.connection.SendPrivmsg("#c", text.c_str());
-    pinger.join();
-    std::string lastPong = "PONG " + std::to_string(PINGS - 1) + "\r\n";
-    REQUIRE(session.server.ReadUntil(lastPong, ~std::size_t(0), 30000));
+    serverSide.join();
+    REQUIRE(allRead);
     int pongs = 0, messages = 0;
     const std::string& wire = session.server.received;
     for (std::size_t start = 0; start < wire.size();) {
