@@ -13,6 +13,12 @@ namespace {
 constexpr UINT_PTR DIALOG_SUBCLASS = 0x5A454D44;
 constexpr wchar_t DONE_BUTTON_PROPERTY[] = L"Zelto.DoneButton";
 
+bool HasClass(HWND window, const wchar_t* name) {
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    return lstrcmpiW(className, name) == 0;
+}
+
 bool HasDoneButton(HWND dialog) {
     return GetPropW(dialog, DONE_BUTTON_PROPERTY) != nullptr;
 }
@@ -67,7 +73,8 @@ bool IsOnDoneButton(HWND dialog, LPARAM screenPoint) {
 // not, the contents go back to the top. The desktop's dialog manager never
 // sees the message: it would take it for DM_REPOSITION and move the dialog.
 void OnResetScroll(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
+    DLGPROC procedure = nullptr;
+    if (HasClass(dialog, L"#32770")) procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
     if (procedure && procedure(dialog, DM_RESETSCROLL, wParam, lParam)) return;
     ResetDialogScroll(dialog);
 }
@@ -97,12 +104,6 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
     return DefSubclassProc(dialog, message, wParam, lParam);
-}
-
-bool HasClass(HWND window, const wchar_t* name) {
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    return lstrcmpiW(className, name) == 0;
 }
 
 BOOL CALLBACK PrepareChild(HWND child, LPARAM) {

@@ -67,10 +67,11 @@ bool EndsHold(const MSG& message, HWND client, POINT down) {
     }
 }
 
-// Handles queued messages until one ends the hold (left queued); false then.
-bool HandleMessagesWhileHeld(HWND client, POINT down) {
+// Handles queued messages until one ends the hold (left queued; false then)
+// or the time is up.
+bool HandleMessagesWhileHeld(HWND client, POINT down, DWORD start, DWORD hold) {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    while (GetTickCount() - start < hold && PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
         if (EndsHold(message, client, down)) return false;
         if (!PeekMessageW(&message, message.hwnd, message.message, message.message, PM_REMOVE)) continue;
         if (message.message == WM_QUIT) {
@@ -110,7 +111,7 @@ DWORD SHRecognizeGesture(SHRGINFO* info) {
     DWORD hold = (info->dwFlags & SHRG_LONGDELAY) ? 2 * TAP_AND_HOLD_MS : TAP_AND_HOLD_MS;
     DWORD start = GetTickCount();
     for (;;) {
-        if (!HandleMessagesWhileHeld(info->hwndClient, info->ptDown)) return 0;
+        if (!HandleMessagesWhileHeld(info->hwndClient, info->ptDown, start, hold)) return 0;
         DWORD elapsed = GetTickCount() - start;
         if (elapsed >= hold) break;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, hold - elapsed, QS_ALLINPUT);
