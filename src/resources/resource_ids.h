@@ -107,6 +107,7 @@
 #define IDS_VERSION_ANSWER        40069 // "Zelto for Windows Mobile, running on Windows CE %i.%i (%s)"
 #define IDS_MENU_LABEL            40070 // "Menu"
 #define IDS_IS_USING              40071 // "* %s is using: %s"
+#define IDS_REQUESTING_VERSION    40072 // "* Requesting client version from %s"
 #define IDS_AUTO_CLEARED          40099 // "* Chat window has been automatically cleared"
 #define IDS_LISTING_CHANNELS      40100 // "* Listing channels :"
 #define IDS_END_OF_LIST           40101 // "- End of channel list"
