@@ -1,3 +1,185 @@
-#include "app/main_frame.h"
+// Enter in the input line: the line joins the history of sent lines, then goes
+// to the selected tab's channel or nick as a message, or is carried out as a
+// text command. What would go to the server while there is no connection is
+// refused with a beep and stays in the input line, so nothing typed is lost.
+#include "presentation/input_line_command.h"
 
-void MainFrame::SubmitInput() {}
+#include <utility>
+
+#include "app/code_page.h"
+#include "app/main_frame.h"
+#include "app/string_table.h"
+#include "presentation/line_formatter.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr size_t INPUT_LIMIT = 255;  // characters read from the input line
+constexpr size_t HISTORY_SIZE = 10;
+constexpr wchar_t SYSTEM_TAB[] = L"System";
+
+// What becomes of the input line's text after Enter.
+enum class InputOutcome {
+    Clear,   // done: the text read is taken out of the input line
+    Keep,    // the text stays for the user to correct
+    Refuse,  // the text stays, with a beep
+};
+
+InputOutcome SentOrRefused(bool sent) { return sent ? InputOutcome::Clear : InputOutcome::Refuse; }
+
+// Carries out one submitted line for the selected tab.
+class SubmittedLine {
+public:
+    SubmittedLine(MainFrame& frame, std::wstring tab) : frame(frame), settings(frame.preferences.settings), tab(std::move(tab)) {}
+
+    InputOutcome Message(const std::wstring& text) {
+        if (OnSystemTab()) return InputOutcome::Refuse;
+        if (!Sent(frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()))) return InputOutcome::Refuse;
+        Show(tab, LineFormatter::FormatMessageLine(settings.Nick, text));
+        return InputOutcome::Clear;
+    }
+
+    InputOutcome Command(const TextCommand& command) {
+        if (command.kind == TextCommandKind::Unknown) return InputOutcome::Clear;
+        if (TakesArgument(command.kind) && command.argument.empty()) return InputOutcome::Refuse;
+        const std::wstring& argument = command.argument;
+        IrcConnection& irc = frame.connection;
+        switch (command.kind) {
+            case TextCommandKind::Join: return Join(argument);
+            case TextCommandKind::Mode: return SentOrRefused(Sent(irc.SendUserMode(Narrow(argument).c_str())));
+            case TextCommandKind::Me: return Me(argument);
+            case TextCommandKind::Notice: return Notice(argument);
+            case TextCommandKind::Nick: return SentOrRefused(Sent(irc.SendNick(Narrow(argument).c_str())));
+            case TextCommandKind::Part: return Part(argument);
+            case TextCommandKind::Query: return Query(argument);
+            case TextCommandKind::TopicSet: return SetTopic(argument);
+            case TextCommandKind::TopicRequest: return RequestTopic();
+            case TextCommandKind::Version: return RequestVersion(argument);
+            case TextCommandKind::Whois: return SentOrRefused(Sent(irc.SendWhois(Narrow(argument).c_str())));
+            case TextCommandKind::Raw: return SentOrRefused(Sent(irc.SendRaw(Narrow(argument).c_str())));
+            case TextCommandKind::Unknown: break;
+        }
+        return InputOutcome::Clear;
+    }
+
+private:
+    InputOutcome Join(const std::wstring& argument) {
+        std::wstring channel = WithChannelPrefix(argument);
+        if (frame.tabs.count >= MAX_TABS) return TooManyTabs(channel);
+        // The tab opens when the server confirms the join.
+        return SentOrRefused(Sent(frame.connection.SendJoin(Narrow(channel).c_str())));
+    }
+
+    InputOutcome Me(const std::wstring& action) {
+        if (OnSystemTab()) return InputOutcome::Keep;
+        std::wstring ctcp = L"\x01" L"ACTION " + action + L"\x01";
+        if (!Sent(frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()))) return InputOutcome::Refuse;
+        Show(tab, LineFormatter::FormatActionLine(settings.Nick, L"* " + action));
+        return InputOutcome::Clear;
+    }
+
+    // "bob hi": the target before the first blank, the text after it.
+    InputOutcome Notice(const std::wstring& argument) {
+        size_t blank = argument.find(L' ');
+        if (blank == std::wstring::npos || blank + 1 >= argument.size()) return InputOutcome::Refuse;
+        std::wstring target = argument.substr(0, blank);
+        std::wstring text = argument.substr(blank + 1);
+        if (!Sent(frame.connection.SendNotice(Narrow(target).c_str(), Narrow(text).c_str()))) return InputOutcome::Refuse;
+        Show(tab, LineFormatter::FormatNoticeLine(target, text, true));
+        return InputOutcome::Clear;
+    }
+
+    // A name without "#" closes the query tab of that name, if there is one;
+    // "System" is never closed this way.
+    InputOutcome Part(const std::wstring& name) {
+        if (name[0] != L'#' && frame.tabs.FindTab(name) > 0) {
+            frame.tabs.RemoveTab(name);
+            frame.tabs.ActivateTab(SYSTEM_TAB);
+            return InputOutcome::Clear;
+        }
+        // The channel's tab closes when the server confirms the part.
+        return SentOrRefused(Sent(frame.connection.SendPart(Narrow(WithChannelPrefix(name)).c_str())));
+    }
+
+    InputOutcome Query(const std::wstring& nick) {
+        if (nick[0] == L'#') return InputOutcome::Refuse;
+        if (frame.tabs.count >= MAX_TABS) return TooManyTabs(nick);
+        frame.tabs.AddTab(nick);
+        frame.tabs.ActivateTab(nick);
+        Show(nick, LineFormatter::FormatInfoLine(FormatText(IDS_NOW_TALKING_WITH, nick)));
+        return InputOutcome::Clear;
+    }
+
+    // The server's TOPIC echo shows the change.
+    InputOutcome SetTopic(const std::wstring& text) {
+        if (OnSystemTab()) return InputOutcome::Clear;
+        return SentOrRefused(Sent(frame.connection.SendTopic(Narrow(tab).c_str(), Narrow(text).c_str())));
+    }
+
+    InputOutcome RequestTopic() {
+        if (OnSystemTab()) return InputOutcome::Clear;
+        if (!Sent(frame.connection.QueryTopic(Narrow(tab).c_str()))) return InputOutcome::Refuse;
+        Show(tab, LineFormatter::FormatInfoLine(LoadText(IDS_REQUESTING_TOPIC)));
+        return InputOutcome::Clear;
+    }
+
+    // The answer comes back as a notice.
+    InputOutcome RequestVersion(const std::wstring& nick) {
+        if (!Sent(frame.connection.SendPrivmsg(Narrow(nick).c_str(), "\x01VERSION\x01"))) return InputOutcome::Refuse;
+        Show(tab, LineFormatter::FormatInfoLine(FormatText(IDS_REQUESTING_VERSION, nick)));
+        return InputOutcome::Clear;
+    }
+
+    InputOutcome TooManyTabs(const std::wstring& name) {
+        Show(SYSTEM_TAB, LineFormatter::FormatSysLine(FormatText(IDS_TOO_MANY_CHANNELS, name)));
+        return InputOutcome::Keep;
+    }
+
+    // A formatter returns 1 when not connected and -1 when the line could not
+    // go out; a sent line counts at least its CR LF.
+    bool Sent(int result) const { return frame.serverConnected && result > 1; }
+    std::string Narrow(const std::wstring& text) const { return ToNarrow(text, settings.CodePage); }
+    bool OnSystemTab() const { return tab == SYSTEM_TAB; }
+    void Show(const std::wstring& name, const std::wstring& html) { frame.tabs.AppendLine(name, html); }
+    static std::wstring WithChannelPrefix(const std::wstring& name) { return name[0] == L'#' ? name : L"#" + name; }
+
+    MainFrame& frame;
+    Settings& settings;
+    std::wstring tab;
+};
+
+// At most INPUT_LIMIT characters of the input line, never splitting a
+// surrogate pair; the rest stays in the line for the next Enter.
+std::wstring ReadInput(HWND edit) {
+    wchar_t buffer[INPUT_LIMIT + 1] = {};
+    int length = GetWindowTextW(edit, buffer, INPUT_LIMIT + 1);
+    if (length <= 0) return L"";
+    if (static_cast<size_t>(length) == INPUT_LIMIT && IS_HIGH_SURROGATE(buffer[length - 1])) --length;
+    return std::wstring(buffer, length);
+}
+
+// Takes the characters that were read out of the input line.
+void RemoveSubmitted(HWND edit, size_t length) {
+    SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(length));
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+}
+
+void Remember(std::vector<std::wstring>& sentLines, const std::wstring& line) {
+    if (sentLines.size() >= HISTORY_SIZE) sentLines.erase(sentLines.begin());
+    sentLines.push_back(line);
+}
+
+}  // namespace
+
+void MainFrame::SubmitInput() {
+    if (GetWindowTextLengthW(inputEdit) == 0) return;
+    std::wstring text = ReadInput(inputEdit);
+    std::wstring tab = tabs.ActiveTabName();
+    if (text.empty() || tab.empty()) return;
+    Remember(sentLines, text);
+    UpdateLastMessagesMenu();
+    SubmittedLine line(*this, tab);
+    InputOutcome outcome = IsCommandLine(text) ? line.Command(ParseCommandLine(text)) : line.Message(text);
+    if (outcome == InputOutcome::Clear) RemoveSubmitted(inputEdit, text.size());
+    if (outcome == InputOutcome::Refuse) MessageBeep(MB_ICONASTERISK);
+}

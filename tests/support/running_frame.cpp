@@ -1,0 +1,106 @@
+#include "support/running_frame.h"
+
+#include "mobile/html_viewer.h"
+#include "mobile/soft_key_bar.h"
+#include "support/loopback_irc_server.h"
+#include "support/registry_fixture.h"
+
+namespace {
+
+void StorePresets(const FrameSettings& settings) {
+    DeleteProductKey();
+    for (int index = 0; index < 5; ++index) {
+        std::wstring suffix = std::to_wstring(index);
+        StoreText((L"Server" + suffix).c_str(), L"127.0.0.1");
+        StoreNumber((L"Port" + suffix).c_str(), static_cast<DWORD>(settings.port));
+        StoreNumber((L"CodePage" + suffix).c_str(), settings.codePage);
+    }
+    StoreText(L"Server", L"127.0.0.1");
+    StoreNumber(L"Port", static_cast<DWORD>(settings.port));
+    StoreNumber(L"CodePage", settings.codePage);
+    StoreNumber(L"aserv", 0);
+    StoreText(L"Nick", settings.nick);
+}
+
+HMENU SoftKeyMenu(HWND window) {
+    HWND bar = SHFindMenuBar(window);
+    return bar ? reinterpret_cast<HMENU>(SendMessageW(bar, SHCMBM_GETMENU, 0, 0)) : nullptr;
+}
+
+}  // namespace
+
+RunningFrame::RunningFrame(const FrameSettings& settings) : frame(std::make_unique<MainFrame>()) {
+    StorePresets(settings);
+    InitHTMLControl(GetModuleHandleW(nullptr));
+    RECT area = {0, 0, 240, 320};
+    frame->CreateMainWindow(GetModuleHandleW(nullptr), area);
+    Pump(0);
+}
+
+RunningFrame::~RunningFrame() {
+    if (frame->window) DestroyWindow(frame->window);
+    Pump(0);
+    frame->WaitForConnectionThread();
+    DeleteProductKey();
+}
+
+void RunningFrame::Command(UINT command) { SendMessageW(frame->window, WM_COMMAND, command, 0); }
+
+void RunningFrame::Type(const std::wstring& text) {
+    SetWindowTextW(frame->inputEdit, text.c_str());
+    SendMessageW(frame->inputEdit, EM_SETSEL, text.size(), text.size());
+}
+
+std::wstring RunningFrame::Input() const {
+    std::wstring text(GetWindowTextLengthW(frame->inputEdit) + 1, L'\0');
+    text.resize(GetWindowTextW(frame->inputEdit, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+void RunningFrame::Pump(int milliseconds) {
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+bool RunningFrame::PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+    ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;
+            if (frame->PreTranslateMessage(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (condition()) return true;
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now < 10 ? deadline - now : 10),
+                                  QS_ALLINPUT);
+    }
+}
+
+bool RunningFrame::ConnectTo(LoopbackIrcServer& server) {
+    Command(40020);
+    if (!server.Accept()) return false;
+    std::string line;
+    // NICK and USER (the sign-on) arrive before the window hears of the connection.
+    if (!server.ReadLine(line) || !server.ReadLine(line)) return false;
+    return PumpUntil([this] { return frame->serverConnected != 0; });
+}
+
+std::wstring RunningFrame::TabText(const std::wstring& name) {
+    int index = frame->tabs.FindTab(name);
+    if (index < 0) return L"";
+    HWND view = frame->tabs.TabView(static_cast<unsigned>(index));
+    std::wstring text(SendMessageW(view, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(SendMessageW(view, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return text;
+}
+
+std::wstring RunningFrame::MenuText(UINT command) {
+    wchar_t text[64] = {};
+    GetMenuStringW(SoftKeyMenu(frame->window), command, text, 64, MF_BYCOMMAND);
+    return text;
+}
+
+UINT RunningFrame::MenuState(UINT command) { return GetMenuState(SoftKeyMenu(frame->window), command, MF_BYCOMMAND); }
