@@ -24,6 +24,31 @@ int InsertItem(HWND list, const std::wstring& text) {
     return static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
+std::wstring ItemText(HWND list, int index) {
+    wchar_t text[MACRO_STORE_CHARACTERS] = {};
+    LVITEMW request{};
+    request.pszText = text;
+    request.cchTextMax = MACRO_STORE_CHARACTERS;
+    SendMessageW(list, LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(&request));
+    return text;
+}
+
+// The order the control keeps at insertion (case-insensitive by text).
+int CALLBACK CompareItemTexts(LPARAM first, LPARAM second, LPARAM list) {
+    HWND control = reinterpret_cast<HWND>(list);
+    return lstrcmpiW(ItemText(control, static_cast<int>(first)).c_str(),
+                     ItemText(control, static_cast<int>(second)).c_str());
+}
+
+// Sets an item's new text and moves it to its place in the sorted order,
+// which the control itself keeps only when items are inserted.
+void RenameSorted(HWND list, int index, const wchar_t* text) {
+    LVITEMW item{};
+    item.pszText = const_cast<wchar_t*>(text);
+    SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(CompareItemTexts));
+}
+
 }  // namespace
 
 INT_PTR MacrosDialog::Run(HWND owner) {
@@ -130,9 +155,11 @@ INT_PTR MacrosDialog::OnNotify(const NMHDR& header) {
         return TRUE;
     case LVN_ENDLABELEDITW: {
         editing = false;
-        const wchar_t* text = reinterpret_cast<const NMLVDISPINFOW&>(header).item.pszText;
-        // An empty text keeps the item's previous one.
-        SetWindowLongPtrW(window, DWLP_MSGRESULT, text && *text ? TRUE : FALSE);
+        const LVITEMW& item = reinterpret_cast<const NMLVDISPINFOW&>(header).item;
+        // An empty text keeps the item's previous one; a new one is set here
+        // (so the control is told not to set it again).
+        if (item.pszText && *item.pszText) RenameSorted(List(), item.iItem, item.pszText);
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, FALSE);
         return TRUE;
     }
     }

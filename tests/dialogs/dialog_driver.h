@@ -37,6 +37,22 @@ inline HWND WaitForDialog(DWORD thread, HWND other = nullptr) {
     return nullptr;
 }
 
+// The visible popup menu (class "#32768") that the thread tracks, waited for.
+inline HWND WaitForPopupMenu(DWORD thread) {
+    for (int i = 0; i < 300; ++i) {
+        for (HWND menu = FindWindowW(L"#32768", nullptr); menu; menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))
+            if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) return menu;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+// Posts a key press (down and up) to a window of another thread.
+inline void PressKey(HWND window, WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
 inline bool WaitUntilGone(HWND window) {
     for (int i = 0; i < 300 && IsWindow(window); ++i) Sleep(10);
     return !IsWindow(window);

@@ -133,13 +133,13 @@ TEST_CASE("Add starts editing a \"default\" item, which an empty text leaves as 
 TEST_CASE("Edit changes the selected macro's text") {
     MacrosFixture fixture({L"aa", L"bb"});
     Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
-        Select(list, 1);
+        Select(list, 0);
         Command(window, ID_EDIT);
         FinishEditing(list, L"cc");
         Command(window, ID_CLOSE);
     });
     CHECK(outcome.closedByItself);
-    CHECK(StoredMacros() == std::vector<std::wstring>{L"aa", L"cc"});
+    CHECK(StoredMacros() == std::vector<std::wstring>{L"bb", L"cc"});
 }
 
 TEST_CASE("Paste, Edit and Delete on an empty list do nothing") {
@@ -203,4 +203,72 @@ TEST_CASE("closing with 21 items keeps the first 20 in sorted order") {
     for (int i = 0; i < 20; ++i) first20.push_back(L"m" + std::to_wstring(100 + i));
     CHECK(fixture.dialog.store.macros() == first20);
     CHECK(StoredMacros() == first20);
+}
+
+TEST_CASE("the menus reach the commands: Pocket PC tap-and-hold on an item, Smartphone's \"Menu\" key") {
+    SUBCASE("Pocket PC: holding an item opens the pop-up menu; its last entry deletes that item") {
+        isSmartphone = false;
+        MacrosFixture fixture({L"aa", L"bb", L"cc"});
+        bool menuShown = false;
+        Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
+            RECT item{};
+            item.left = LVIR_BOUNDS;
+            SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+            LPARAM at = MAKELPARAM(item.left + 5, item.top + 3);
+            PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+            PostMessageW(list, WM_RBUTTONUP, 0, at);
+            HWND menu = WaitForPopupMenu(GetWindowThreadProcessId(window, nullptr));
+            menuShown = menu != nullptr;
+            if (menu) {
+                PressKey(menu, VK_UP);  // from no selection to the last entry, "Delete"
+                PressKey(menu, VK_RETURN);
+                WaitUntilGone(menu);
+            }
+            Sleep(100);
+            Command(window, IDOK);
+        });
+        isSmartphone = true;
+        CHECK(menuShown);
+        CHECK(outcome.closedByItself);
+        CHECK(StoredMacros() == std::vector<std::wstring>{L"aa", L"cc"});
+    }
+    SUBCASE("Smartphone: the right key's menu ends with \"Close\", which stores and closes") {
+        MacrosFixture fixture({L"aa"});
+        bool menuShown = false;
+        Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
+            Select(list, 0);
+            Command(window, ID_DELETE);
+            PressKey(list, VK_F2);
+            HWND menu = WaitForPopupMenu(GetWindowThreadProcessId(window, nullptr));
+            menuShown = menu != nullptr;
+            if (!menu) return;
+            PressKey(menu, VK_UP);
+            PressKey(menu, VK_RETURN);
+        });
+        CHECK(menuShown);
+        CHECK(outcome.closedByItself);
+        CHECK(StoredMacros().empty());
+    }
+}
+
+TEST_CASE("Smartphone: Back deletes in the item being edited instead of closing the list") {
+    MacrosFixture fixture({L"abc"});
+    std::wstring edited;
+    bool stillOpen = false;
+    Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
+        Command(window, ID_EDIT);
+        HWND edit = EditControl(list);
+        if (!edit) return;
+        SendMessageW(edit, EM_SETSEL, 3, 3);
+        PressKey(edit, VK_ESCAPE);
+        Sleep(200);
+        edited = Text(edit);
+        stillOpen = IsWindowVisible(window);
+        FinishEditing(list, edited);
+        Command(window, ID_CLOSE);
+    });
+    CHECK(stillOpen);
+    CHECK(edited == L"ab");
+    CHECK(outcome.closedByItself);
+    CHECK(StoredMacros() == std::vector<std::wstring>{L"ab"});
 }

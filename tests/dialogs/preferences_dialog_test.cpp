@@ -190,6 +190,24 @@ TEST_CASE("switching presets keeps the edited values of the preset left, and OK 
     CHECK(ReadStoredValue(L"Port").number() == 6662);
 }
 
+TEST_CASE("the server spinner steps through the presets with wrapping, each step a preset switch") {
+    PreferencesFixture fixture;
+    std::vector<std::wstring> shown;
+    Outcome outcome = fixture.Drive([&](HWND window) {
+        HWND list = GetDlgItem(window, IDC_SERVER_LIST);
+        SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+        for (WPARAM key : {VK_LEFT, VK_RIGHT, VK_RIGHT}) {
+            std::wstring before = ItemText(window, IDC_ADDRESS);
+            PressKey(list, key);
+            for (int i = 0; i < 200 && ItemText(window, IDC_ADDRESS) == before; ++i) Sleep(10);
+            shown.push_back(ItemText(window, IDC_ADDRESS));
+        }
+        Command(window, IDCANCEL);
+    });
+    CHECK(outcome.closedByItself);
+    CHECK(shown == std::vector<std::wstring>{TestHost(4), TestHost(0), TestHost(1)});
+}
+
 TEST_CASE("switching presets and then Cancel restores everything and writes nothing") {
     PreferencesFixture fixture;
     const Settings before = fixture.dialog.settings;
@@ -316,8 +334,7 @@ TEST_CASE("Smartphone: Back deletes in the focused field instead of closing the 
         HWND field = GetDlgItem(window, IDC_NICK);
         SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
         SendMessageW(field, EM_SETSEL, 5, 5);
-        PostMessageW(field, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-        PostMessageW(field, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+        PressKey(field, VK_ESCAPE);
         Sleep(200);
         nick = ItemText(window, IDC_NICK);
         stillOpen = IsWindowVisible(window);
