@@ -19,10 +19,12 @@ scripts/flood-bench.sh sets both up.
 import argparse
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,20 +33,27 @@ from harness.peer import Peer  # noqa: E402
 from harness.servers import Inspircd  # noqa: E402
 from harness.zelto import Zelto  # noqa: E402
 
-WINDOW = 400  # lines sent between two PING round trips, so the server never throttles
+WINDOW = 400      # lines sent before each PING, so the server never throttles the sender
+IN_FLIGHT = 2     # windows whose PONG is still awaited while the next one goes out
 
 
 def flood(sender, target, count, token):
-    """Sends count messages in windows; returns the time the first byte went out."""
+    """Sends count messages in windows, each closed by a PING; a new window goes
+    out while at most IN_FLIGHT earlier ones await their PONG, so the sender
+    never waits for a full round trip. Returns the time the first byte went out."""
+    first_reply = sender.mark()
     started = time.time()
     sent = 0
+    window = 0
     while sent < count:
         batch = min(WINDOW, count - sent)
         payload = b"".join(f"PRIVMSG {target} :flood line {sent + i} of {count}, some ordinary chat text\r\n".encode()
                            for i in range(batch))
-        sender.sock.sendall(payload)
+        sender.sock.sendall(payload + f"PING :window{window}\r\n".encode())
+        if window >= IN_FLIGHT and sender.wait_for(f"window{window - IN_FLIGHT}$", 120, first_reply) is None:
+            raise RuntimeError("the server stopped answering the flood sender")
         sent += batch
-        sender.sync(120)
+        window += 1
     sender.say(target, token)
     return started
 
@@ -140,6 +149,9 @@ settings = {{
   "fe-common/core" = {{ autolog = "yes"; autolog_path = "{self.logs}/$tag/$0.log"; autolog_level = "all"; }};
 }};
 """)
+        # The channel list goes to the status window, which autolog leaves out.
+        with open(os.path.join(self.home, "startup"), "w") as f:
+            f.write(f"/log open {self.logs}/everything.log ALL\n")
         self.session = f"bench-irssi-{os.getpid()}"
         subprocess.run(["tmux", "new-session", "-d", "-s", self.session, "-x", "120", "-y", "40",
                         f"irssi --home={self.home}"], check=True)
@@ -149,7 +161,7 @@ settings = {{
         return self.wait_file_text(self.logs, token, timeout)
 
     def list_channels(self):
-        subprocess.run(["tmux", "send-keys", "-t", self.session, "/list", "Enter"])
+        subprocess.run(["tmux", "send-keys", "-t", self.session, "/list -yes", "Enter"])
         return time.time()
 
     def wait_list_end(self, timeout):
@@ -192,11 +204,14 @@ class Weechat(LogWatcher):
             f.write("irc.server.bench */list\n")
         return time.time()
 
-    def find_fifo(self):
-        for root, _, files in os.walk(self.home):
-            for name in files:
-                if name.startswith("weechat_fifo"):
-                    return os.path.join(root, name)
+    def find_fifo(self, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for root, _, files in os.walk(self.home):
+                for name in files:
+                    if name.startswith("weechat_fifo"):
+                        return os.path.join(root, name)
+            time.sleep(0.1)
         raise RuntimeError("weechat fifo not found")
 
     def wait_list_end(self, timeout):
@@ -250,65 +265,90 @@ class ZeltoReceiver:
 RECEIVERS = {"zelto": ZeltoReceiver, "irssi": Irssi, "weechat": Weechat, "counter": Counter}
 
 
+def start_receiver(kind, server, channel, watcher):
+    """Starts a receiver and waits until watcher, already in channel, sees it join."""
+    before_join = watcher.mark()
+    receiver = RECEIVERS[kind](server, channel)
+    if watcher.wait_for(rf"^:(?!{watcher.nick}!)\S+ JOIN :?{channel}", 60, before_join) is None:
+        receiver.close()
+        print(f"  {kind}: did not join {channel}", flush=True)
+        return None
+    time.sleep(1)  # lets the client finish its own joining chatter (WHO, MODE)
+    return receiver
+
+
+def report(kind, what, count, started, done, before, receiver):
+    if done is None:
+        print(f"  {kind}: the last line was not shown within 600 s", flush=True)
+        return
+    seconds = done - started
+    line = f"  {kind:8} {what} in {seconds:7.2f} s = {count / seconds:9.0f} lines/s"
+    if before:
+        time.sleep(2)
+        line += f"   memory before: {before}   after: {receiver.memory()}"
+    print(line, flush=True)
+
+
+def memory(receiver):
+    return receiver.memory() if hasattr(receiver, "memory") else ""
+
+
+def joined_peer(server, nick, channel):
+    peer = Peer(server.port, nick)
+    peer.send(f"JOIN {channel}")
+    peer.wait_for(r" 366 ")
+    return peer
+
+
 def measure_flood(server, kind, messages):
     channel = "#flood"
-    sender = Peer(server.port, "flooder")
-    sender.send(f"JOIN {channel}")
-    sender.wait_for(r" 366 ")
-    receiver = RECEIVERS[kind](server, channel)
+    sender = joined_peer(server, "flooder", channel)
+    receiver = start_receiver(kind, server, channel, sender)
     try:
-        if sender.wait_for(r" JOIN :?#flood", 30) is None:
-            print(f"  {kind}: did not join", flush=True)
-            return
-        time.sleep(1)
-        before = receiver.memory() if hasattr(receiver, "memory") else ""
-        token = f"END-OF-FLOOD-{time.time_ns()}"
-        started = flood(sender, channel, messages, token)
-        done = receiver.wait_shown(token, 600)
-        if done is None:
-            print(f"  {kind}: last line not shown within 600 s", flush=True)
-            return
-        seconds = done - started
-        line = f"  {kind:8} {messages} messages in {seconds:7.2f} s = {messages / seconds:9.0f} lines/s"
-        if before:
-            time.sleep(2)
-            line += f"   memory before: {before}   after: {receiver.memory()}"
-        print(line, flush=True)
+        if receiver:
+            before = memory(receiver)
+            token = f"END-OF-FLOOD-{time.time_ns()}"
+            started = flood(sender, channel, messages, token)
+            done = receiver.wait_shown(token, 600)
+            report(kind, f"{messages} messages", messages, started, done, before, receiver)
     finally:
-        receiver.close()
+        if receiver:
+            receiver.close()
         sender.close()
 
 
 def measure_list(server, kind, channels):
-    receiver = RECEIVERS[kind](server, "#listers")
+    watcher = joined_peer(server, "listwatch", "#listers")
+    receiver = start_receiver(kind, server, "#listers", watcher)
     try:
-        time.sleep(1)
-        before = receiver.memory() if hasattr(receiver, "memory") else ""
-        started = receiver.list_channels()
-        done = receiver.wait_list_end(600)
-        if done is None:
-            print(f"  {kind}: end of list not shown within 600 s", flush=True)
-            return
-        seconds = done - started
-        line = f"  {kind:8} LIST of {channels} channels in {seconds:7.2f} s = {channels / seconds:9.0f} lines/s"
-        if before:
-            time.sleep(2)
-            line += f"   memory before: {before}   after: {receiver.memory()}"
-        print(line, flush=True)
+        if receiver:
+            before = memory(receiver)
+            started = receiver.list_channels()
+            done = receiver.wait_list_end(600)
+            report(kind, f"LIST of {channels} channels", channels, started, done, before, receiver)
     finally:
-        receiver.close()
+        if receiver:
+            receiver.close()
+        watcher.close()
 
 
 def measure_quit_during_flood(server, messages):
-    sender = Peer(server.port, "flooder")
-    sender.send("JOIN #flood")
-    sender.wait_for(r" 366 ")
-    receiver = ZeltoReceiver(server, "#flood")
+    """Quit chosen a second into a flood must end the program promptly."""
+    sender = joined_peer(server, "flooder", "#flood")
+    receiver = start_receiver("zelto", server, "#flood", sender)
+    if not receiver:
+        sender.close()
+        return
+
+    def keep_flooding():
+        try:
+            flood(sender, "#flood", messages, "unused")
+        except (OSError, RuntimeError):
+            pass  # the sender is closed under it once the measurement is done
+
+    threading.Thread(target=keep_flooding, daemon=True).start()
     try:
-        payload = b"".join(f"PRIVMSG #flood :flood line {i}\r\n".encode() for i in range(WINDOW))
-        for _ in range(10):
-            sender.sock.sendall(payload)
-        time.sleep(0.5)
+        time.sleep(1)
         seconds = receiver.quit_during_flood()
         print(f"  zelto    Quit during a flood ended the program in "
               f"{'%.2f s' % seconds if seconds is not None else 'more than 30 s'}", flush=True)
@@ -324,12 +364,14 @@ def main():
     parser.add_argument("--receivers", default="counter,zelto,weechat,irssi")
     args = parser.parse_args()
     kinds = [k for k in args.receivers.split(",") if k]
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # servers and clients are still cleaned up
     with Inspircd() as server:
-        print(f"Flood of {args.messages} channel messages through inspircd on 127.0.0.1:", flush=True)
-        for kind in kinds:
-            measure_flood(server, kind, args.messages)
-        if "zelto" in kinds:
-            measure_quit_during_flood(server, args.messages)
+        if args.messages:
+            print(f"Flood of {args.messages} channel messages through inspircd on 127.0.0.1:", flush=True)
+            for kind in kinds:
+                measure_flood(server, kind, args.messages)
+            if "zelto" in kinds:
+                measure_quit_during_flood(server, args.messages)
         if args.channels:
             print(f"LIST reply of {args.channels} channels:", flush=True)
             maker = make_channels(server, args.channels)
