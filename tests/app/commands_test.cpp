@@ -53,6 +53,20 @@ TEST_CASE("left and right move the caret when the input holds text, else switch 
     }
 }
 
+TEST_CASE("up and down scroll the selected tab's chat by one step") {
+    RunningFrame window;
+    for (int line = 0; line < 60; ++line) window->tabs.AppendLine(L"System", L"a line<br>");
+    window.Pump(0);
+    HWND inner = GetWindow(window->tabs.CurrentView(), GW_CHILD);
+    SendMessageW(inner, WM_KEYDOWN, VK_END, 0);
+    int bottom = GetScrollPos(inner, SB_VERT);
+    REQUIRE(bottom > 0);
+    window.Command(ID_KEY_UP);
+    CHECK(GetScrollPos(inner, SB_VERT) < bottom);
+    window.Command(ID_KEY_DOWN);
+    CHECK(GetScrollPos(inner, SB_VERT) == bottom);
+}
+
 TEST_CASE("the text commands are inserted at the caret in place of the selection, undoably") {
     const std::pair<UINT, const wchar_t*> words[] = {
         {ID_CMD_JOIN, L"/join "},   {ID_CMD_ME, L"/me "},         {ID_CMD_MODE, L"/mode "},
