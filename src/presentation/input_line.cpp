@@ -30,11 +30,13 @@ InputOutcome SentOrRefused(bool sent) { return sent ? InputOutcome::Clear : Inpu
 // Carries out one submitted line for the selected tab.
 class SubmittedLine {
 public:
-    SubmittedLine(MainFrame& frame, std::wstring tab) : frame(frame), settings(frame.preferences.settings), tab(std::move(tab)) {}
+    SubmittedLine(MainFrame& frame, std::wstring tab)
+        : frame(frame), settings(frame.preferences.settings), tab(std::move(tab)) {}
 
     InputOutcome Message(const std::wstring& text) {
         if (OnSystemTab()) return InputOutcome::Refuse;
-        if (!Sent(frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()))) return InputOutcome::Refuse;
+        if (!Sent([&] { return frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()); }))
+            return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatMessageLine(settings.Nick, text));
         return InputOutcome::Clear;
     }
@@ -43,20 +45,21 @@ public:
         if (command.kind == TextCommandKind::Unknown) return InputOutcome::Clear;
         if (TakesArgument(command.kind) && command.argument.empty()) return InputOutcome::Refuse;
         const std::wstring& argument = command.argument;
+        std::string wire = Narrow(argument);
         IrcConnection& irc = frame.connection;
         switch (command.kind) {
             case TextCommandKind::Join: return Join(argument);
-            case TextCommandKind::Mode: return SentOrRefused(Sent(irc.SendUserMode(Narrow(argument).c_str())));
+            case TextCommandKind::Mode: return SentOrRefused(Sent([&] { return irc.SendUserMode(wire.c_str()); }));
             case TextCommandKind::Me: return Me(argument);
             case TextCommandKind::Notice: return Notice(argument);
-            case TextCommandKind::Nick: return SentOrRefused(Sent(irc.SendNick(Narrow(argument).c_str())));
+            case TextCommandKind::Nick: return SentOrRefused(Sent([&] { return irc.SendNick(wire.c_str()); }));
             case TextCommandKind::Part: return Part(argument);
             case TextCommandKind::Query: return Query(argument);
             case TextCommandKind::TopicSet: return SetTopic(argument);
             case TextCommandKind::TopicRequest: return RequestTopic();
             case TextCommandKind::Version: return RequestVersion(argument);
-            case TextCommandKind::Whois: return SentOrRefused(Sent(irc.SendWhois(Narrow(argument).c_str())));
-            case TextCommandKind::Raw: return SentOrRefused(Sent(irc.SendRaw(Narrow(argument).c_str())));
+            case TextCommandKind::Whois: return SentOrRefused(Sent([&] { return irc.SendWhois(wire.c_str()); }));
+            case TextCommandKind::Raw: return SentOrRefused(Sent([&] { return irc.SendRaw(wire.c_str()); }));
             case TextCommandKind::Unknown: break;
         }
         return InputOutcome::Clear;
@@ -67,13 +70,14 @@ private:
         std::wstring channel = WithChannelPrefix(argument);
         if (frame.tabs.count >= MAX_TABS) return TooManyTabs(channel);
         // The tab opens when the server confirms the join.
-        return SentOrRefused(Sent(frame.connection.SendJoin(Narrow(channel).c_str())));
+        return SentOrRefused(Sent([&] { return frame.connection.SendJoin(Narrow(channel).c_str()); }));
     }
 
     InputOutcome Me(const std::wstring& action) {
         if (OnSystemTab()) return InputOutcome::Keep;
         std::wstring ctcp = L"\x01" L"ACTION " + action + L"\x01";
-        if (!Sent(frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()))) return InputOutcome::Refuse;
+        if (!Sent([&] { return frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()); }))
+            return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatActionLine(settings.Nick, L"* " + action));
         return InputOutcome::Clear;
     }
@@ -84,7 +88,8 @@ private:
         if (blank == std::wstring::npos || blank + 1 >= argument.size()) return InputOutcome::Refuse;
         std::wstring target = argument.substr(0, blank);
         std::wstring text = argument.substr(blank + 1);
-        if (!Sent(frame.connection.SendNotice(Narrow(target).c_str(), Narrow(text).c_str()))) return InputOutcome::Refuse;
+        if (!Sent([&] { return frame.connection.SendNotice(Narrow(target).c_str(), Narrow(text).c_str()); }))
+            return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatNoticeLine(target, text, true));
         return InputOutcome::Clear;
     }
@@ -98,7 +103,8 @@ private:
             return InputOutcome::Clear;
         }
         // The channel's tab closes when the server confirms the part.
-        return SentOrRefused(Sent(frame.connection.SendPart(Narrow(WithChannelPrefix(name)).c_str())));
+        std::string channel = Narrow(WithChannelPrefix(name));
+        return SentOrRefused(Sent([&] { return frame.connection.SendPart(channel.c_str()); }));
     }
 
     InputOutcome Query(const std::wstring& nick) {
@@ -113,19 +119,21 @@ private:
     // The server's TOPIC echo shows the change.
     InputOutcome SetTopic(const std::wstring& text) {
         if (OnSystemTab()) return InputOutcome::Clear;
-        return SentOrRefused(Sent(frame.connection.SendTopic(Narrow(tab).c_str(), Narrow(text).c_str())));
+        return SentOrRefused(
+            Sent([&] { return frame.connection.SendTopic(Narrow(tab).c_str(), Narrow(text).c_str()); }));
     }
 
     InputOutcome RequestTopic() {
         if (OnSystemTab()) return InputOutcome::Clear;
-        if (!Sent(frame.connection.QueryTopic(Narrow(tab).c_str()))) return InputOutcome::Refuse;
+        if (!Sent([&] { return frame.connection.QueryTopic(Narrow(tab).c_str()); })) return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatInfoLine(LoadText(IDS_REQUESTING_TOPIC)));
         return InputOutcome::Clear;
     }
 
     // The answer comes back as a notice.
     InputOutcome RequestVersion(const std::wstring& nick) {
-        if (!Sent(frame.connection.SendPrivmsg(Narrow(nick).c_str(), "\x01VERSION\x01"))) return InputOutcome::Refuse;
+        if (!Sent([&] { return frame.connection.SendPrivmsg(Narrow(nick).c_str(), "\x01VERSION\x01"); }))
+            return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatInfoLine(FormatText(IDS_REQUESTING_VERSION, nick)));
         return InputOutcome::Clear;
     }
@@ -135,9 +143,13 @@ private:
         return InputOutcome::Keep;
     }
 
-    // A formatter returns 1 when not connected and -1 when the line could not
-    // go out; a sent line counts at least its CR LF.
-    bool Sent(int result) const { return frame.serverConnected && result > 1; }
+    // Sends only while the window sees the connection up. A formatter returns
+    // 1 when not connected and -1 when the line could not go out; a sent line
+    // counts at least its CR LF.
+    template <typename Formatter>
+    bool Sent(Formatter send) const {
+        return frame.serverConnected && send() > 1;
+    }
     std::string Narrow(const std::wstring& text) const { return ToNarrow(text, settings.CodePage); }
     bool OnSystemTab() const { return tab == SYSTEM_TAB; }
     void Show(const std::wstring& name, const std::wstring& html) { frame.tabs.AppendLine(name, html); }
