@@ -13,7 +13,7 @@ protected:
     ~ModalDialog() = default;
 
     // Runs the dialog modally over owner from the Smartphone or Pocket PC
-    // layout; returns what Close was given, or -1 when it cannot be shown.
+    // layout; returns 0 once it is closed, or -1 when it cannot be shown.
     INT_PTR RunModal(HWND owner, int smartphoneLayout, int pocketPcLayout);
     // The dialog's message map: returns TRUE for a message it handled.
     virtual INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
