@@ -1,0 +1,60 @@
+// Server text for the System tab: the connecting line, lines no handler took,
+// the message of the day and the channel list.
+#include "app/code_page.h"
+#include "app/string_table.h"
+#include "presentation/event_presenters.h"
+#include "presentation/line_formatter.h"
+#include "presentation/presenter_support.h"
+#include "resource_ids.h"
+
+using LF = LineFormatter;
+
+namespace {
+// Replies shorter than this carry no line worth showing.
+constexpr size_t MIN_REPLY_LENGTH = 3;
+}  // namespace
+
+// text "* Connecting to server..." from the thread, or rawText "Welcome to the network"
+// from   :server 001 me :Welcome to the network   (no handler took it)
+void PresentStatus(MainFrame& frame, IrcEvent& event) {
+    std::wstring text = event.text;
+    if (text.empty() && event.rawText) text = ToWide(std::string(event.rawText), SettingsOf(frame).CodePage);
+    if (!text.empty()) AppendToSystem(frame, LF::FormatSysLine(text));
+}
+
+// :server 375 me :- server Message of the Day -   and   :server 376 me :End of MOTD
+void PresentMotdSeparator(MainFrame& frame, IrcEvent&) { AppendToSystem(frame, LF::FormatSysLine(L"--------")); }
+
+// :server 372 me :- Welcome   text "me :- Welcome"
+void PresentMotdLine(MainFrame& frame, IrcEvent& event) {
+    const std::wstring& text = event.text;
+    if (text.size() < MIN_REPLY_LENGTH) return;
+    size_t colon = text.find(L':');
+    AppendToSystem(frame, LF::FormatSysLine(colon == std::wstring::npos ? text : text.substr(colon + 1)));
+}
+
+// :server 321 me Channel :Users Name
+void PresentListStart(MainFrame& frame, IrcEvent&) {
+    AppendToSystem(frame, LF::FormatInfoLine(LoadText(IDS_LISTING_CHANNELS)));
+}
+
+// :server 322 me #chan 12 :Chat about things   text "me #chan 12 :Chat about things" -> "#chan 12 (Chat about things)"
+void PresentListEntry(MainFrame& frame, IrcEvent& event) {
+    const std::wstring& text = event.text;
+    if (text.size() < MIN_REPLY_LENGTH) return;
+    size_t blank = text.find(L' ');
+    size_t start = blank == std::wstring::npos ? 0 : blank + 1;
+    size_t colon = text.find(L':');
+    std::wstring topic;
+    size_t end = text.size();
+    if (colon != std::wstring::npos) {
+        topic = text.substr(colon + 1);
+        end = colon;
+    }
+    std::wstring entry = end > start ? text.substr(start, end - start) : std::wstring();
+    if (!topic.empty()) entry += L"(" + topic + L")";
+    AppendToSystem(frame, LF::FormatInfoLine(entry));
+}
+
+// :server 323 me :End of LIST
+void PresentListEnd(MainFrame& frame, IrcEvent&) { AppendToSystem(frame, LF::FormatInfoLine(LoadText(IDS_END_OF_LIST))); }
