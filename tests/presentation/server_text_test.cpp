@@ -1,0 +1,79 @@
+#include <doctest/doctest.h>
+
+#include "main_window_fixture.h"
+#include "scripted_server.h"
+
+using K = IrcEventKind;
+using Lines = std::vector<std::wstring>;
+
+TEST_CASE("server text, the message of the day and the channel list go to the System tab") {
+    struct ServerTextCase {
+        const char* name;
+        std::vector<WireEvent> events;
+        Lines added;  // lines added to the System tab
+    };
+    const ServerTextCase cases[] = {
+        {"the message of the day between separators",
+         {{K::MotdStart, "server.test", "me :- server.test Message of the Day -"},
+          {K::MotdLine, "server.test", "me :- Welcome: be nice"},
+          {K::MotdEnd, "server.test", "me :End of MOTD command"}},
+         {L"--------", L"- Welcome: be nice", L"--------"}},
+        {"a motd line without colon", {{K::MotdLine, "server.test", "me hello"}}, {L"me hello"}},
+        {"a motd line too short", {{K::MotdLine, "server.test", "me"}}, {}},
+        {"the channel list",
+         {{K::ListStart, "server.test", "me Channel :Users  Name"},
+          {K::ListEntry, "server.test", "me #chan 12 :Chat about things"},
+          {K::ListEntry, "server.test", "me #quiet 1 :"},
+          {K::ListEnd, "server.test", "me :End of LIST"}},
+         {L"* Listing channels :", L"#chan 12 (Chat about things)", L"#quiet 1", L"- End of channel list"}},
+        {"a list entry whose colon comes before its first blank", {{K::ListEntry, "server.test", "me:x #c 1"}},
+         {L"(x #c 1)"}},
+        {"a list entry too short", {{K::ListEntry, "server.test", "me"}}, {}},
+    };
+    for (const ServerTextCase& c : cases) {
+        CAPTURE(std::string(c.name));
+        MainWindow main;
+        main.Join("#chan");
+        for (const WireEvent& event : c.events) main.Deliver(event);
+        Lines system = main.Lines(L"System");
+        REQUIRE(system.size() == 1 + c.added.size());
+        CHECK(Lines(system.begin() + 1, system.end()) == c.added);
+        CHECK(main.LastLine(L"#chan") == L"* Now talking in #chan");
+    }
+}
+
+TEST_CASE("status events show their text or their raw server text") {
+    MainWindow main;
+    main.DeliverTexts(K::Status, L"", L"", L"* Connecting to server...");
+    main.DeliverTexts(K::Status, L"", L"", L"", "Welcome to the network");
+    main.DeliverTexts(K::Status, L"", L"", L"", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 <you>");
+    main.DeliverTexts(K::Status);
+    CHECK(main.Lines(L"System") == Lines{L"Welcome to Zelto!", L"* Connecting to server...", L"Welcome to the network",
+                                         L"\u041f\u0440\u0438\u0432\u0435\u0442 <you>"});
+}
+
+TEST_CASE("events are read in the server's code page") {
+    MainWindow main;
+    main.frame.preferences.settings.CodePage = 1251;
+    main.Join("#\xea\xe0\xed\xe0\xeb");  // #канал in 1251
+    main.Deliver({K::PrivMsg, "\xc1\xee\xf0\xff!b@host", ":\xef\xf0\xe8\xe2\xe5\xf2", "#\xea\xe0\xed\xe0\xeb"});
+    REQUIRE(main.HasTab(L"#\u043a\u0430\u043d\u0430\u043b"));
+    CHECK(main.Lines(L"#\u043a\u0430\u043d\u0430\u043b") ==
+          Lines{L"* Now talking in #\u043a\u0430\u043d\u0430\u043b", L"\u0411\u043e\u0440\u044f (t):",
+                L"\u043f\u0440\u0438\u0432\u0435\u0442"});
+}
+
+TEST_CASE("connected: flags, the connected line and a join for every tab in tab order") {
+    MainWindow main;
+    main.Join("#a");
+    main.Deliver({K::PrivMsg, "bob!b@host", ":hi", "me"});
+    main.frame.connecting = 1;
+    ScriptedServer server;
+    REQUIRE(main.frame.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+    CHECK(main.frame.serverConnected == 1);
+    CHECK(main.frame.connecting == 0);
+    CHECK(main.LastLine(L"System") == L"* Connected to server");
+    REQUIRE(main.WaitUntil([&] { return server.Received("JOIN bob"); }, 5000, [&] { server.Poll(); }));
+    CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #a", "JOIN bob"});
+    main.frame.connection.Disconnect();
+}
