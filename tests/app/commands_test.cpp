@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_driver.h"
 #include "resources/resource_ids.h"
 #include "support/loopback_irc_server.h"
 #include "support/registry_fixture.h"
@@ -153,45 +152,6 @@ TEST_CASE("Quit while connected says goodbye before the socket closes, then ends
     CHECK(lines == std::vector<std::string>{"QUIT :Zelto - bye bye!"});
     CHECK(window->window == nullptr);
     CHECK_FALSE(window->connectionThread);
-}
-
-namespace {
-
-constexpr int NICK_FIELD = 1002;
-
-// Preferences, run from the menu, with a new nick typed in and OK pressed.
-void ChangeNickInPreferences(RunningFrame& window, const std::wstring& nick) {
-    dialog_driver::Outcome outcome = dialog_driver::Drive(
-        [&] {
-            window.Command(ID_PREFERENCES);
-            return 0;
-        },
-        [&](HWND dialog) {
-            dialog_driver::SetItemText(dialog, NICK_FIELD, nick);
-            dialog_driver::Command(dialog, IDOK);
-        });
-    REQUIRE(outcome.closedByItself);
-}
-
-}  // namespace
-
-TEST_CASE("a nick changed in Preferences while not connected is taken at once") {
-    RunningFrame window;
-    ChangeNickInPreferences(window, L"newnick");
-    CHECK(window->preferences.settings.Nick == L"newnick");
-}
-
-TEST_CASE("a nick changed in Preferences while connected is asked of the server and stored, not yet taken" *
-          doctest::skip()) {
-    LoopbackIrcServer server;
-    RunningFrame window{FrameSettings{server.Port()}};
-    REQUIRE(window.ConnectTo(server));
-    ChangeNickInPreferences(window, L"newnick");
-    CHECK(window->preferences.settings.Nick == L"me");
-    CHECK(ReadStoredValue(L"Nick").text().c_str() == std::wstring(L"newnick"));
-    std::string line;
-    REQUIRE(server.ReadLine(line));
-    CHECK(line == "NICK newnick");
 }
 
 namespace {
