@@ -11,6 +11,7 @@ Writes FILE once the settings are in place, so the caller can start Zelto.
 import argparse
 import os
 import random
+import signal
 import subprocess
 import sys
 import threading
@@ -36,7 +37,10 @@ def wine(env, *args):
 
 
 def import_settings(env, port):
-    body = "REGEDIT4\n\n" + reg_file({"Server0": "127.0.0.1", "Port0": port, "CodePage0": 65001, "aserv": 0})
+    presets = {}
+    for index in range(5):  # every preset local, so nothing in the demo reaches the internet
+        presets.update({f"Server{index}": "127.0.0.1", f"Port{index}": port, f"CodePage{index}": 65001})
+    body = "REGEDIT4\n\n" + reg_file({**presets, "aserv": 0})
     path = os.path.join(env["WINEPREFIX"], "zelto-demo.reg")
     with open(path, "w") as f:
         f.write(body)
@@ -84,6 +88,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--ready", required=True)
     args = parser.parse_args()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))  # still stops the server on the way out
     env = dict(os.environ)
     with Ngircd(motd="Zelto demo server: everything here runs on this machine.") as server:
         bot = Peer(server.port, "zbot")

@@ -10,6 +10,9 @@
 #                              with a display, a screenshot is taken only when this is given
 #   --prefix DIR               the Wine prefix (default: ~/.zelto/prefix)
 #   --no-build                 run what is built already
+#   --demo                     no internet needed: a local IRC server with the channel #zelto and
+#                              a talking user, zbot; Zelto runs in a prefix of its own
+#                              (~/.zelto/demo-prefix) pointed at that server, connects and joins
 # The exit status is the client's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,8 +22,9 @@ family=""
 screenshot=""
 prefix=${ZELTO_PREFIX:-$HOME/.zelto/prefix}
 do_build=1
+demo=0
 
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,6 +34,7 @@ while [ $# -gt 0 ]; do
     --prefix) prefix=$2; shift ;;
     --no-build) do_build=0 ;;
     -h|--help) usage; exit 0 ;;
+    --demo) demo=1; prefix=${ZELTO_DEMO_PREFIX:-$HOME/.zelto/demo-prefix} ;;
     # Options added by other tools go here.
     *) echo "run.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
   esac
@@ -52,11 +57,22 @@ headless=0
 [ "$headless" = 1 ] && [ -z "$screenshot" ] && screenshot=$PWD/zelto-screenshot.png
 
 . "$root/scripts/wine-session.sh"
-trap wine_session_stop EXIT
+demo_pid=""
+stop_demo() { [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null; return 0; }
+trap 'stop_demo; wine_session_stop' EXIT
 wine_session_start
 
 if [ -n "$family" ]; then
   wine reg add 'HKLM\Software\Zelto\Device' /v PlatformType /t REG_SZ /d "$family" /f >/dev/null 2>&1
+fi
+
+if [ "$demo" = 1 ]; then
+  # The demo's server and zbot run until the client's window is gone.
+  ready=$(mktemp -u)
+  python3 "$root/scripts/demo.py" --build "$build" --ready "$ready" &
+  demo_pid=$!
+  until [ -e "$ready" ]; do kill -0 "$demo_pid" 2>/dev/null || { echo "run.sh: the demo server did not start" >&2; exit 1; }; sleep 0.1; done
+  rm -f "$ready"
 fi
 
 wine "$build/zelto.exe" </dev/null &
