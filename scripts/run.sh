@@ -24,7 +24,7 @@ prefix=${ZELTO_PREFIX:-$HOME/.zelto/prefix}
 do_build=1
 demo=0
 
-usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
