@@ -90,3 +90,14 @@ if(ZELTO_FUZZ_BUILD)
     add_test(NAME ${name} COMMAND ${ZELTO_FUZZ_BUILD}/${name} -max_total_time=20 -rss_limit_mb=2048)
   endforeach()
 endif()
+
+# Benchmarks: every bench/NAME.cpp becomes build/bench/NAME.exe, run by hand;
+# they print figures and pass or fail nothing.
+file(GLOB ZELTO_BENCHMARKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+foreach(benchmark ${ZELTO_BENCHMARKS})
+  get_filename_component(name ${benchmark} NAME_WE)
+  add_executable(${name} ${benchmark} $<TARGET_OBJECTS:zelto_resources>)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE zelto_lib)
+  target_link_options(${name} PRIVATE ${ZELTO_STATIC_FLAGS})
+endforeach()

@@ -104,7 +104,16 @@ void HtmlView::UpdateScrollBar() {
     info.nMax = std::max(0, layout_.TotalHeight() - 1);
     info.nPage = static_cast<UINT>(std::max(0, viewHeight_));
     info.nPos = scrollY_;
-    SetScrollInfo(pane_, SB_VERT, &info, TRUE);
+    // Drawing the bar costs far more than a line of text, so a burst of lines
+    // redraws it once, a moment after the first of them.
+    SetScrollInfo(pane_, SB_VERT, &info, FALSE);
+    if (!scrollBarDue_ && SetTimer(pane_, SCROLL_BAR_TIMER, SCROLL_BAR_DELAY_MS, nullptr)) scrollBarDue_ = true;
+}
+
+void HtmlView::RedrawScrollBar() {
+    KillTimer(pane_, SCROLL_BAR_TIMER);
+    scrollBarDue_ = false;
+    RedrawWindow(pane_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 size_t HtmlView::TextLength() const {

@@ -31,9 +31,12 @@ public:
     size_t TextLength() const;
     size_t CopyText(wchar_t* buffer, size_t capacity) const;
 
-    const HtmlLayout& Layout() const { return layout_; }
+    // The scroll bar's delayed redraw is due (SCROLL_BAR_TIMER fired).
+    void RedrawScrollBar();
 
     static constexpr int MARGIN = 2;
+    static constexpr UINT_PTR SCROLL_BAR_TIMER = 1;
+    static constexpr UINT SCROLL_BAR_DELAY_MS = 100;
 
 private:
     int MaxScroll() const;
@@ -48,4 +51,5 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scrollY_ = 0;
+    bool scrollBarDue_ = false;
 };

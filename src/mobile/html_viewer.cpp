@@ -146,6 +146,12 @@ LRESULT OnMouseWheel(HWND, HtmlView& view, WPARAM wParam, LPARAM) {
     return 0;
 }
 
+LRESULT OnPaneTimer(HWND pane, HtmlView& view, WPARAM timer, LPARAM lParam) {
+    if (timer != HtmlView::SCROLL_BAR_TIMER) return DefWindowProcW(pane, WM_TIMER, timer, lParam);
+    view.RedrawScrollBar();
+    return 0;
+}
+
 LRESULT OnGetDialogCode(HWND, HtmlView&, WPARAM, LPARAM) {
     return DLGC_WANTARROWS;
 }
@@ -153,7 +159,7 @@ LRESULT OnGetDialogCode(HWND, HtmlView&, WPARAM, LPARAM) {
 const Route PANE_MAP[] = {
     {WM_PAINT, OnPaint},           {WM_PRINTCLIENT, OnPrintClient},    {WM_ERASEBKGND, OnEraseBackground}, {WM_SIZE, OnPaneSize},
     {WM_VSCROLL, OnVScroll},       {WM_KEYDOWN, OnKeyDown},            {WM_MOUSEWHEEL, OnMouseWheel},
-    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_GETDLGCODE, OnGetDialogCode}, {WM_TIMER, OnPaneTimer},
 };
 
 LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,0 +1,140 @@
+// Prints what a chat line costs as the document grows: the time per appended
+// fragment around 10, 1 000 and 100 000 appends, through the tab set (with its
+// automatic resets, the view selected and its messages handled after each line)
+// and straight into one viewer (no resets: the document keeps growing), and
+// the time to repaint a full view. Run under Wine with a display:
+//   wine build/bench/chat_view_bench.exe
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/layout_values.h"
+#include "app/main_frame.h"
+#include "mobile/html_viewer.h"
+#include "presentation/line_formatter.h"
+
+namespace {
+
+const int CHECKPOINTS[] = {10, 1000, 100000};
+constexpr int WINDOW = 1000;  // appends measured up to each checkpoint (all of them before the first)
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// The six kinds of line in turn, each long enough to wrap on the small screen.
+std::wstring Fragment(int n) {
+    std::wstring text = L"message number " + std::to_wstring(n) + L" says <something> & a bit more to wrap";
+    switch (n % 6) {
+    case 0: return LineFormatter::FormatMessageLine(L"bob", text);
+    case 1: return LineFormatter::FormatActionLine(L"alice", L"* alice " + text);
+    case 2: return LineFormatter::FormatInfoLine(L"* carol has joined #chan");
+    case 3: return LineFormatter::FormatSysLine(L"* Connected to server");
+    case 4: return LineFormatter::FormatTopicLine(text);
+    default: return LineFormatter::FormatNoticeLine(L"server", text, false);
+    }
+}
+
+// Appends fragments 1..100000 through `append`, printing the time per fragment
+// over the last WINDOW appends before each checkpoint; `atCheckpoint` runs
+// after each checkpoint's figures (untimed).
+void Measure(const char* what, const std::function<void(int)>& append, const std::function<void(int)>& atCheckpoint) {
+    int done = 0;
+    for (int checkpoint : CHECKPOINTS) {
+        int windowStart = checkpoint > WINDOW ? checkpoint - WINDOW : 0;
+        while (done < windowStart) append(++done);
+        double start = Now();
+        while (done < checkpoint) append(++done);
+        double perFragment = (Now() - start) / (checkpoint - windowStart);
+        std::printf("%-44s after %6d appends: %8.1f us per fragment\n", what, checkpoint, perFragment * 1e6);
+        std::fflush(stdout);
+        atCheckpoint(checkpoint);
+    }
+}
+
+void MeasureRepaint(HWND view, int fragments) {
+    HWND pane = GetWindow(view, GW_CHILD);
+    SendMessageW(pane, WM_VSCROLL, SB_BOTTOM, 0);
+    PumpMessages();
+    const int repaints = 200;
+    double start = Now();
+    for (int i = 0; i < repaints; ++i) RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    double perRepaint = (Now() - start) / repaints;
+    std::printf("%-44s with %6d fragments:   %8.1f us per repaint\n", "  repaint of the full view", fragments,
+                perRepaint * 1e6);
+    std::fflush(stdout);
+}
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!InitHTMLControl(instance)) return 1;
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = HostProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"ZeltoBenchHost";
+    RegisterClassW(&windowClass);
+    isSmartphone = true;
+    inputHeight = 20;
+    clientWidth = 240;
+    clientHeight = 294;
+
+    MainFrame frame;
+    frame.window = CreateWindowExW(0, L"ZeltoBenchHost", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, clientWidth,
+                                   clientHeight, nullptr, nullptr, instance, nullptr);
+    ChatTabs& tabs = frame.tabs;
+    tabs.CreateStrip(frame.window, 345);
+    tabs.AddTab(SYSTEM_TAB);
+    tabs.SelectTab(0);
+    PumpMessages();
+
+    Measure(
+        "AppendLine, selected tab, auto scroll",
+        [&](int n) {
+            tabs.AppendLine(SYSTEM_TAB, Fragment(n));
+            PumpMessages();
+        },
+        [&](int n) { MeasureRepaint(tabs.TabView(0), n); });
+
+    HWND viewer = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 19, clientWidth,
+                                  clientHeight - 19 - inputHeight, nullptr, nullptr, instance, nullptr);
+    ChatTab direct;  // for its document set-up only: head and style sheet
+    direct.view = viewer;
+    tabs.ResetDocument(direct);
+    Measure(
+        "one viewer, no resets, document growing",
+        [&](int n) {
+            std::wstring fragment = Fragment(n);
+            SendMessageW(viewer, VIEWER_APPEND_HTML, 0, reinterpret_cast<LPARAM>(fragment.c_str()));
+        },
+        [&](int n) { MeasureRepaint(viewer, n); });
+
+    DestroyWindow(viewer);
+    tabs.DestroyViews();
+    DestroyWindow(frame.window);
+    frame.window = nullptr;
+    return 0;
+}
