@@ -17,13 +17,22 @@ from harness.servers import SERVERS  # noqa: E402
 from harness.zelto import Zelto  # noqa: E402
 
 CONNECT, DISCONNECT, QUIT = 40020, 40021, 40002
+SELECT_TAB = [40011, 40018, 40012, 40013, 40014]  # tabs 0 (System) to 4
 FIRST_START_VALUES = ["FullName", "Email", "Nick", "User", "SndFile", "aserv", "T9", "NewMsgSound"] + [
     f"{name}{i}" for name in ("Server", "pwd", "Port", "CodePage") for i in range(5)]
+MOTD = "Welcome to the test network"
 
 
-def local_preset(port, code_page=0, index=0):
-    return {f"Server{index}": "127.0.0.1", f"Port{index}": port, f"CodePage{index}": code_page,
-            "aserv": index}
+def local_presets(port, code_page=0, active=0):
+    """Every preset on the local server, so nothing can reach a public host."""
+    values = {"aserv": active}
+    for index in range(5):
+        values.update({f"Server{index}": "127.0.0.1", f"Port{index}": port, f"CodePage{index}": code_page})
+    return values
+
+
+def reg_text(values, name):
+    return values.get(name, ("", ""))[1]
 
 
 def first_start(c, server, shots, family):
@@ -37,35 +46,51 @@ def first_start(c, server, shots, family):
         values = zelto.reg_values()
         missing = [name for name in FIRST_START_VALUES if name not in values]
         c.check("first start writes every default", not missing, f"missing {missing}")
+        c.check("identity defaults", [reg_text(values, n) for n in ("Nick", "User", "FullName")] ==
+                ["zelto", "zelto_user", "zelto_username"], values)
         c.check("no active-server values before a save",
                 not any(name in values for name in ("Server", "pwd", "Port", "CodePage")), values.keys())
-        c.check("SndFile stored empty", values.get("SndFile", ("", "x"))[1] == "", values.get("SndFile"))
+        c.check("SndFile stored empty", reg_text(values, "SndFile") == "", values.get("SndFile"))
         c.check("totals stored on exit", "send" in values and "recv" in values, values.keys())
     finally:
         zelto.stop()
 
 
-def connect_and_join(c, zelto, peer, channel="#chan"):
+def connect(c, zelto, peer, nick="zelto", count=1):
+    """Connect, then the server knows us by the identity of the settings."""
     zelto.command(CONNECT)
-    c.check("connected line", zelto.wait_view("* Connected to server", 30) is not None, zelto.views())
-    c.check("peer sees our sign-on", peer.sync())
+    c.require("connected line", wait_count(zelto, "* Connected to server", count, 30), zelto.views())
+    mark = peer.mark()
+    peer.send(f"WHOIS {nick}")
+    whois = peer.wait_for(rf" 311 \S+ {nick} ", 15, mark)
+    c.require("signed on with the stored identity", whois is not None and "zelto_user" in whois
+              and whois.endswith(":zelto_username"), whois)
+
+
+def join(c, zelto, channel):
     zelto.type_line(f"/join {channel}")
-    c.check(f"tab {channel} opens", zelto.wait_view(f"Now talking in {channel}", 20, visible_only=True)
-            is not None, zelto.views())
+    c.require(f"tab {channel} opens and is selected",
+              zelto.wait_view(f"* Now talking in {channel}", 20, visible_only=True) is not None, zelto.views())
 
 
 def conversation(c, server, shots, family):
-    """Chat both ways, action, CTCP VERSION, notice, topic, nick, kick, quit,
-    own nick change, reconnect after a server restart, Disconnect and Quit."""
+    """Chat both ways, action, CTCP VERSION, notice, topic, nick, query, unread
+    mark, kick, quit, own nick change, reconnection after a server restart,
+    Disconnect, Connect again and Quit."""
     with SERVERS[server]() as irc:
         bob = Peer(irc.port, "bob")
         bob.send("JOIN #chan")
         bob.wait_for(r" 366 ")
-        zelto = Zelto(family=family, settings=local_preset(irc.port, 65001))
+        zelto = Zelto(family=family, settings=local_presets(irc.port, 65001))
         try:
             zelto.start()
+            connect(c, zelto, bob)
+            c.check("message of the day between separators in System",
+                    zelto.wait_view(MOTD, 15) is not None and "--------\r\n" in zelto.views()[0][1], zelto.views())
+            shoot(zelto, shots, server, family, "system")
+
             mark = bob.mark()
-            connect_and_join(c, zelto, bob)
+            join(c, zelto, "#chan")
             c.check("bob sees zelto join", bob.wait_for(r"^:zelto!\S+ JOIN :?#chan", 15, mark) is not None)
 
             bob.say("#chan", "hi there")
@@ -81,77 +106,123 @@ def conversation(c, server, shots, family):
             mark = bob.mark()
             zelto.type_line("ёлка & <b>")
             c.check("our UTF-8 message reaches bob", bob.wait_for(r"PRIVMSG #chan :ёлка & <b>$", 15, mark) is not None)
-            c.check("own line shown escaped", zelto.wait_view("ёлка & <b>", 10) is not None, zelto.views())
+            c.check("own line shown as typed", zelto.wait_view("ёлка & <b>", 10) is not None, zelto.views())
 
             bob.say("#chan", "\x01ACTION waves\x01")
-            c.check("action shown", zelto.wait_view("bob waves", 15) is not None, zelto.views())
+            c.check("action shown", zelto.wait_view("* waves", 15) is not None, zelto.views())
+            mark = bob.mark()
+            zelto.type_line("/me waves back")
+            c.check("our action reaches bob",
+                    bob.wait_for(r"PRIVMSG #chan :\x01ACTION waves back\x01$", 15, mark) is not None)
 
             mark = bob.mark()
             bob.say("zelto", "\x01VERSION\x01")
-            answer = bob.wait_for(r"NOTICE bob :\x01VERSION .+\x01", 15, mark)
+            answer = bob.wait_for(r"NOTICE bob :\x01VERSION Zelto for Windows Mobile, .+\x01$", 15, mark)
             c.check("CTCP VERSION answered", answer is not None, bob.lines[mark:])
 
             bob.send("NOTICE zelto :psst, a notice")
-            c.check("notice shown in System", zelto.wait_view("psst, a notice", 15) is not None, zelto.views())
+            c.check("notice shown in System", "psst, a notice" in (zelto.wait_view("psst, a notice", 15) or "")
+                    and "psst, a notice" in zelto.views()[0][1], zelto.views())
 
             bob.send("TOPIC #chan :the new topic")
-            c.check("topic shown", zelto.wait_view("the new topic", 15) is not None, zelto.views())
+            c.check("topic shown", zelto.wait_view("bob sets topic: the new topic", 15) is not None, zelto.views())
 
             bob.send("NICK bobby")
-            c.check("nick change shown", zelto.wait_view("bobby", 15) is not None, zelto.views())
+            c.check("nick change shown", zelto.wait_view("* bob changed name to bobby", 15) is not None, zelto.views())
 
             carol = Peer(irc.port, "carol")
             carol.send("JOIN #chan")
             carol.wait_for(r" 366 ")
-            c.check("carol's join shown", zelto.wait_view("carol", 15) is not None, zelto.views())
+            c.check("carol's join shown", zelto.wait_view("* carol has joined #chan", 15) is not None, zelto.views())
             carol.close("off to bed")
-            c.check("carol's quit shown", zelto.wait_view("off to bed", 15) is not None, zelto.views())
+            c.check("carol's quit shown", zelto.wait_view("* carol has quit IRC (", 15) is not None
+                    and zelto.wait_view("off to bed", 5) is not None, zelto.views())
+
+            # A private message opens a query tab; back in #chan, the next one marks it unread.
+            bob.say("zelto", "a word in private")
+            c.check("query tab opens with the message",
+                    zelto.wait_view("* Now talking with bobby", 15, visible_only=True) is not None
+                    and zelto.wait_view("a word in private", 5) is not None, zelto.views())
+            zelto.command(SELECT_TAB[1])
+            c.check("#chan selected again", zelto.wait_view("hello from zelto", 10, visible_only=True) is not None)
+            bob.say("zelto", "are you there?")
+            bob.say("#chan", "see the red tab")
+            c.check("second private line in the query tab",
+                    any("are you there?" in text and not visible for visible, text in wait_views(
+                        zelto, "are you there?")), zelto.views())
+            c.check("#chan still shown", zelto.wait_view("see the red tab", 15, visible_only=True) is not None)
+            shoot(zelto, shots, server, family, "channel")
 
             mark = bob.mark()
             zelto.type_line("/nick zelto2")
             c.check("own nick change confirmed", bob.wait_for(r"^:zelto!\S+ NICK :?zelto2", 15, mark) is not None)
-            time.sleep(1)
-            c.check("own nick saved", zelto.reg_values().get("Nick", ("", ""))[1] == "zelto2",
-                    zelto.reg_values().get("Nick"))
+            c.check("own nick saved", wait_registry(zelto, "Nick", "zelto2"), zelto.reg_values().get("Nick"))
+            c.check("active server saved with it", reg_text(zelto.reg_values(), "Server") == "127.0.0.1",
+                    zelto.reg_values().get("Server"))
 
             bob.send("KICK #chan zelto2 :enough")
-            c.check("kick shown", zelto.wait_view("enough", 15) is not None, zelto.views())
-            if shots:
-                zelto.screenshot(os.path.join(shots, f"{server}-{family}-channel.png"))
+            c.check("kick shown", zelto.wait_view("* bobby has kicked zelto2 (enough)", 15) is not None, zelto.views())
 
-            # The server goes away and comes back: the program reconnects by itself.
+            # The server goes away and comes back: the program reconnects by itself
+            # after the reconnect delay and joins its tabs' channels again.
             bob.close()
             irc.stop()
-            c.check("connection loss noticed", wait_count(zelto, "Connecting to server", 2, 30), zelto.views())
+            lost = time.time()
+            time.sleep(1)
             irc.start()
-            c.check("reconnected after the server came back",
-                    wait_count(zelto, "* Connected to server", 2, 60), zelto.views())
+            c.require("reconnected after the server came back",
+                      wait_count(zelto, "* Connected to server", 2, 60), zelto.views())
+            delay = time.time() - lost
+            c.check("reconnection waits the reconnect delay", 5.5 <= delay <= 20, f"{delay:.1f} s")
             bob = Peer(irc.port, "bob")
+            mark = bob.mark()
             bob.send("JOIN #chan")
-            bob.wait_for(r" 366 ")
+            c.check("channel joined again", bob.wait_for(r" 353 .*zelto2", 15, mark) is not None
+                    or bob.wait_for(r"^:zelto2!\S+ JOIN :?#chan", 15, mark) is not None, bob.lines[mark:])
 
             zelto.command(DISCONNECT)
-            c.check("disconnect line", zelto.wait_view("You are now disconnected from server", 15) is not None)
+            c.check("disconnect line", zelto.wait_view("* You are now disconnected from server", 15) is not None)
+            mark = bob.mark()
+            c.check("disconnect leaves the server", bob.wait_for(r"^:zelto2!\S+ QUIT", 15, mark) is not None,
+                    bob.lines[mark:])
 
             zelto.command(CONNECT)
-            c.check("connects again", wait_count(zelto, "* Connected to server", 3, 30), zelto.views())
-            bob.sync()
-            time.sleep(1)
+            c.require("connects again", wait_count(zelto, "* Connected to server", 3, 30), zelto.views())
+            c.check("joined again after Connect", bob.wait_for(r"^:zelto2!\S+ JOIN :?#chan", 15, mark) is not None)
             mark = bob.mark()
-            if shots:
-                zelto.screenshot(os.path.join(shots, f"{server}-{family}-system.png"))
             zelto.command(QUIT)
             c.check("Quit ends the program", zelto.wait_exit(30) is not None)
-            c.check("QUIT on the wire", bob.wait_for(r"QUIT :.*Zelto - bye bye!", 15, mark) is not None,
+            c.check("QUIT on the wire", bob.wait_for(r"^:zelto2!\S+ QUIT :.*Zelto - bye bye!", 15, mark) is not None,
                     bob.lines[mark:])
             values = zelto.reg_values()
-            sent = int(values.get("send", ("", "0x0"))[1], 16)
-            received = int(values.get("recv", ("", "0x0"))[1], 16)
-            c.check("traffic totals stored", sent > 0 and received > 0, (sent, received))
-            c.check("settings kept", values.get("Server0", ("", ""))[1] == "127.0.0.1", values.get("Server0"))
+            sent = int(reg_text(values, "send") or "0", 16)
+            received = int(reg_text(values, "recv") or "0", 16)
+            c.check("traffic totals stored", sent > 100 and received > sent, (sent, received))
+            c.check("settings kept", [reg_text(values, n) for n in ("Server0", "Nick")] == ["127.0.0.1", "zelto2"],
+                    values)
             bob.close()
         finally:
             zelto.stop()
+
+
+def shoot(zelto, shots, server, family, what):
+    if shots:
+        time.sleep(0.5)  # lets the window paint what it just got
+        zelto.screenshot(os.path.join(shots, f"{server}-{family}-{what}.png"))
+
+
+def wait_views(zelto, needle, timeout=15):
+    zelto.wait_view(needle, timeout)
+    return zelto.views()
+
+
+def wait_registry(zelto, name, expected, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if reg_text(zelto.reg_values(), name) == expected:
+            return True
+        time.sleep(0.3)
+    return False
 
 
 def wait_count(zelto, needle, count, timeout):
@@ -169,10 +240,11 @@ def cyrillic_code_page(c, server, shots, family):
         bob = Peer(irc.port, "bob", encoding="cp1251")
         bob.send("JOIN #chan")
         bob.wait_for(r" 366 ")
-        zelto = Zelto(family=family, settings=local_preset(irc.port, 1251, index=1))
+        zelto = Zelto(family=family, settings=local_presets(irc.port, 1251, active=1))
         try:
             zelto.start()
-            connect_and_join(c, zelto, bob)
+            connect(c, zelto, bob)
+            join(c, zelto, "#chan")
             bob.say("#chan", "Съешь же ещё этих мягких булок")
             c.check("1251 text from bob shown", zelto.wait_view("Съешь же ещё этих мягких булок", 15)
                     is not None, zelto.views())

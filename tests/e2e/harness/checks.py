@@ -4,6 +4,10 @@ import sys
 import traceback
 
 
+class ScenarioStopped(Exception):
+    pass
+
+
 class Checks:
     def __init__(self, title):
         self.title = title
@@ -19,10 +23,17 @@ class Checks:
             print(f"  FAIL {name}{': ' + str(detail)[:600] if detail else ''}", flush=True)
         return ok
 
+    def require(self, name, ok, detail=""):
+        """A check the rest of the scenario cannot do without: a failure ends it."""
+        if not self.check(name, ok, detail):
+            raise ScenarioStopped(name)
+
     def run(self, name, scenario, *args):
         print(f"== {self.title}: {name}", flush=True)
         try:
             scenario(self, *args)
+        except ScenarioStopped as stop:
+            print(f"  ---- {name} stopped after '{stop}' failed", flush=True)
         except Exception:
             self.check(f"{name} ran to its end", False, traceback.format_exc())
 

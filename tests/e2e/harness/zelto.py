@@ -46,6 +46,9 @@ class Zelto:
         self.keep_prefix = keep_prefix
         self.process = None
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
+        # The template prefix may hold what earlier tests stored: start from nothing.
+        subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Zelto", "/f"], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.import_registry(reg_file({"PlatformType": family}, r"HKEY_LOCAL_MACHINE\Software\Zelto\Device"))
         if settings:
             self.import_registry(reg_file(settings))
