@@ -1,6 +1,6 @@
-// Every dialog in both families fits the handheld's screen: each visible
-// control lies inside the dialog's form (the scrolled form for Preferences)
-// and no two visible controls overlap. With ZELTO_SCREENSHOT_DIR set, each
+// Every dialog in both families fits the handheld's screen above the soft
+// keys: each visible control lies inside the dialog's form (the scrolled form
+// for Preferences) and no two visible controls overlap. With ZELTO_SCREENSHOT_DIR set, each
 // dialog is also saved there as a bitmap of the screen.
 #include <doctest/doctest.h>
 
@@ -14,6 +14,7 @@
 #include "dialogs/preferences_dialog.h"
 #include "dialogs/traffic_dialog.h"
 #include "dialogs/users_list_dialog.h"
+#include "mobile/device_platform.h"
 #include "support/registry_fixture.h"
 
 using namespace dialog_driver;
@@ -58,6 +59,11 @@ std::string Describe(const Control& control) {
 // thread, so it only collects: the checks happen on the test's thread.
 std::vector<std::string> LayoutFaults(HWND dialog, int scrollRange) {
     std::vector<std::string> faults;
+    RECT frame, workArea = DeviceWorkArea();
+    GetWindowRect(dialog, &frame);
+    if (frame.left < workArea.left || frame.top < workArea.top || frame.right > workArea.right ||
+        frame.bottom > workArea.bottom)
+        faults.push_back("the dialog is not within the screen above the soft keys");
     RECT client;
     GetClientRect(dialog, &client);
     std::vector<Control> controls = VisibleControls(dialog);
