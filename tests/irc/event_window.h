@@ -58,6 +58,8 @@ private:
         CompleteEvent(event, CP_UTF8);
         std::string text = KindName(event.kind);
         if (!event.text.empty()) text += " " + Narrow(event.text);
+        // Server text arrives 8-bit without a header; its presenter converts it.
+        if (!event.header && event.rawText) text += std::string(" ") + event.rawText;
         self->events.push_back(text);
         if (self->onEvent) self->onEvent(event);
         return 0;

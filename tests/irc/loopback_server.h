@@ -27,6 +27,15 @@ public:
         closesocket(listener);
     }
 
+    // Accepts a client if one is waiting, without blocking.
+    bool TryAccept() {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(listener, &readable);
+        timeval noWait{0, 0};
+        return select(0, &readable, nullptr, nullptr, &noWait) == 1 && Accept();
+    }
+
     bool Accept() {
         client = accept(listener, nullptr, nullptr);
         return client != INVALID_SOCKET;
