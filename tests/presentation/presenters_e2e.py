@@ -9,6 +9,7 @@ Usage: presenters_e2e.py [--shots DIR]
 import argparse
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -30,6 +31,15 @@ def local_presets(port):
 
 def shows(zelto, needle, timeout=15):
     return zelto.wait_view(needle, timeout) is not None
+
+
+def wait_count(zelto, needle, count, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if sum(text.count(needle) for _, text in zelto.views()) >= count:
+            return True
+        time.sleep(0.2)
+    return False
 
 
 def tab_text(zelto, index):
@@ -94,8 +104,24 @@ def presenters(c, family, shots):
                 os.makedirs(shots, exist_ok=True)
                 zelto.screenshot(os.path.join(shots, f"presenters-{family}.png"))
             carol.close()
+            if family == "Smartphone":
+                reconnects_at_full_delay(c, zelto, irc)
         finally:
             zelto.stop()
+
+
+def reconnects_at_full_delay(c, zelto, irc):
+    """The server goes away for a moment: the next attempt comes after the full
+    reconnect delay and joins the open channel again."""
+    irc.stop()
+    lost = time.time()
+    time.sleep(1)
+    irc.start()
+    c.check("connected again", wait_count(zelto, "* Connected to server", 2, 30), zelto.views())
+    delay = time.time() - lost
+    c.check("the attempt waited the reconnect delay", 5.5 <= delay <= 15, f"{delay:.1f} s")
+    c.check("#chan joined again", wait_count(zelto, "* Now talking in #chan", 2, 15), zelto.views())
+    c.check("nothing given up", "given up" not in tab_text(zelto, 0), zelto.views())
 
 
 def main():
