@@ -44,8 +44,22 @@ public:
         return false;
     }
 
+    // An event with its origin, for checks that need more than kind and text.
+    struct Seen {
+        std::string kind, nick, target, text;
+    };
+    bool Saw(const std::string& kind, const std::string& nick, const std::string& target,
+             const std::string& textPart) const {
+        for (const Seen& event : seen)
+            if (event.kind == kind && event.nick == nick && event.target == target &&
+                event.text.find(textPart) != std::string::npos)
+                return true;
+        return false;
+    }
+
     HWND window = nullptr;
     std::vector<std::string> events;
+    std::vector<Seen> seen;
     std::function<void(const IrcEvent&)> onEvent;
 
 private:
@@ -61,6 +75,9 @@ private:
         // Server text arrives 8-bit without a header; its presenter converts it.
         if (!event.header && event.rawText) text += std::string(" ") + event.rawText;
         self->events.push_back(text);
+        std::string fullText = Narrow(event.text);
+        if (!event.header && event.rawText) fullText += event.rawText;
+        self->seen.push_back({KindName(event.kind), Narrow(event.nick), Narrow(event.target), fullText});
         if (self->onEvent) self->onEvent(event);
         return 0;
     }

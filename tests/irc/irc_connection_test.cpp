@@ -78,6 +78,15 @@ TEST_CASE("connect: refused, and while connected") {
     CHECK(events.events.empty());
 
     connection.Disconnect();  // idle: nothing happens
+    {
+        // A sign-on line that would not fit is refused and the attempt fails.
+        LoopbackServer server;
+        CHECK(connection.Connect("127.0.0.1", server.port, "me", "u", std::string(600, 'f').c_str(), nullptr) == 1);
+        CHECK_FALSE(connection.IsConnected());
+        REQUIRE(server.Accept());
+        CHECK(server.WaitForClose());
+        CHECK(server.received == "NICK me\r\n");
+    }
     LoopbackServer server;
     REQUIRE(connection.Connect("127.0.0.1", server.port, "me", "u", "f", nullptr) == 0);
     REQUIRE(server.Accept());
@@ -177,7 +186,7 @@ TEST_CASE("PONGs and user commands from two threads never interleave") {
     const std::string& wire = session.server.received;
     for (std::size_t start = 0; start < wire.size();) {
         std::size_t end = wire.find("\r\n", start);
-        REQUIRE(end != std::string::npos);
+        if (end == std::string::npos) FAIL("unterminated line");
         std::string line = wire.substr(start, end - start);
         if (line == "PRIVMSG #c :" + text)
             ++messages;

@@ -1,6 +1,7 @@
 // Parsing of received lines and the bookkeeping the client keeps itself: the
 // answer to PING, the own nickname and the channel-member list.
 #include <cstring>
+#include <string>
 
 #include "irc/core/irc_session.h"
 
@@ -15,6 +16,12 @@ char* CutAt(char* text, char separator) {
 }
 
 const char* WithoutColon(const char* text) { return text[0] == ':' ? text + 1 : text; }
+
+// The first parameter less one leading ":" ("#c :reason" and ":#c" give "#c").
+std::string FirstParameter(const char* parameters) {
+    const char* start = WithoutColon(parameters);
+    return std::string(start, std::strcspn(start, " "));
+}
 
 bool IsModeString(const char* modes) { return modes[std::strspn(modes, "+-ov")] == '\0'; }
 
@@ -69,7 +76,7 @@ bool IrcSession::ProcessBuiltIn(const char* command, char*& text, IrcHeader& hea
     }
     if (!text) return true;
     if (is("JOIN") && members.IsStarted()) members.Add(header.nick, WithoutColon(text));
-    if (is("PART") && members.IsStarted()) members.RemoveFirst(header.nick, text);
+    if (is("PART") && members.IsStarted()) members.RemoveFirst(header.nick, FirstParameter(text));
     if (is("NICK")) ProcessNick(header.nick, text);
     return true;
 }
