@@ -140,12 +140,25 @@ TEST_CASE("receive: a flood in random-sized writes arrives line by line") {
     CHECK_FALSE(session.connection.IsConnected());
 }
 
-TEST_CASE("disconnect from another thread ends the receive loop") {
+TEST_CASE("disconnect from another thread ends the receive loop, closing only its own socket") {
     SignedOn session;
     session.StartReading();
     Sleep(100);
     session.connection.Disconnect();
+    // A socket opened meanwhile may get a freed handle value; the reader's end
+    // must not close it.
+    LoopbackServer other;
+    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u_short>(other.port));
+    REQUIRE(connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
     CHECK(session.ReaderEnded());
+    CHECK(send(probe, "alive\r\n", 7, 0) == 7);
+    REQUIRE(other.Accept());
+    CHECK(other.ReadUntil("alive\r\n"));
+    closesocket(probe);
     CHECK(session.server.WaitForClose());
     CHECK(session.connection.SendJoin("#a") == 1);
 }

@@ -46,6 +46,8 @@ const ParseCase PARSE_CASES[] = {
      "NickChange nick=me user=u host=h raw=:newnick", "newnick@#c", "", "newnick"},
     {"other NICK leaves own nick", ":srv 353 me = #c :bob\r\n:bob NICK carl\r\n", "NickChange nick=bob raw=carl",
      "carl@#c"},
+    {"NICK onto a nick already listed keeps one entry", ":srv 353 me = #c :a b\r\n:a NICK b\r\n",
+     "NickChange nick=a raw=b", "b@#c"},
     {"NICK without parameters changes nothing", ":me NICK\r\n", "NickChange nick=me", ""},
     {"MODE op and voice pass", ":op!u@h MODE #chan +o bob\r\n:op MODE #chan -v+o a b\r\n",
      "Mode nick=op user=u host=h raw=bob | Mode nick=op raw=a b", ""},
