@@ -7,6 +7,7 @@ Usage: run_e2e.py ngircd|inspircd [--shots DIR]
 """
 import argparse
 import os
+import re
 import sys
 import time
 
@@ -60,6 +61,7 @@ def connect(c, zelto, peer, nick="zelto", count=1):
     """Connect, then the server knows us by the identity of the settings."""
     zelto.command(CONNECT)
     c.require("connected line", wait_count(zelto, "* Connected to server", count, 30), zelto.views())
+    c.require("welcome and message of the day received", wait_count(zelto, MOTD, count, 30), zelto.views())
     mark = peer.mark()
     peer.send(f"WHOIS {nick}")
     whois = peer.wait_for(rf" 311 \S+ {nick} ", 15, mark)
@@ -177,18 +179,22 @@ def conversation(c, server, shots, family):
             bob = Peer(irc.port, "bob")
             mark = bob.mark()
             bob.send("JOIN #chan")
-            c.check("channel joined again", bob.wait_for(r" 353 .*zelto2", 15, mark) is not None
-                    or bob.wait_for(r"^:zelto2!\S+ JOIN :?#chan", 15, mark) is not None, bob.lines[mark:])
+            rejoined = sees_in_channel(bob, "zelto2", mark, names=True)
+            c.check("channel joined again after the reconnection", rejoined, zelto.views()[0][1][-600:])
+            join_if_missing(rejoined, zelto, bob, "zelto2", mark)
 
+            mark = bob.mark()
             zelto.command(DISCONNECT)
             c.check("disconnect line", zelto.wait_view("* You are now disconnected from server", 15) is not None)
-            mark = bob.mark()
             c.check("disconnect leaves the server", bob.wait_for(r"^:zelto2!\S+ QUIT", 15, mark) is not None,
                     bob.lines[mark:])
 
+            mark = bob.mark()
             zelto.command(CONNECT)
             c.require("connects again", wait_count(zelto, "* Connected to server", 3, 30), zelto.views())
-            c.check("joined again after Connect", bob.wait_for(r"^:zelto2!\S+ JOIN :?#chan", 15, mark) is not None)
+            rejoined = sees_in_channel(bob, "zelto2", mark)
+            c.check("channel joined again after Connect", rejoined, zelto.views()[0][1][-600:])
+            join_if_missing(rejoined, zelto, bob, "zelto2", mark)
             mark = bob.mark()
             zelto.command(QUIT)
             c.check("Quit ends the program", zelto.wait_exit(30) is not None)
@@ -203,6 +209,23 @@ def conversation(c, server, shots, family):
             bob.close()
         finally:
             zelto.stop()
+
+
+def sees_in_channel(peer, nick, mark, channel="#chan", names=False):
+    """Whether peer, in channel, has nick with it: in the names it got on joining
+    (names=True), or from nick's JOIN since mark."""
+    reply = peer.wait_for(rf" 353 \S+ . {channel} :", 5, mark) if names else None
+    if reply and re.search(rf"[:@+ ]{nick}( |$)", reply.split(" :", 1)[1]):
+        return True
+    return peer.wait_for(rf"^:{nick}!\S+ JOIN :?{channel}$", 15, mark) is not None
+
+
+def join_if_missing(joined, zelto, peer, nick, mark, channel="#chan"):
+    """Joins by hand when the automatic join did not happen, so that the checks
+    after it still see a shared channel."""
+    if not joined:
+        zelto.type_line(f"/join {channel}")
+        peer.wait_for(rf"^:{nick}!\S+ JOIN :?{channel}$", 15, mark)
 
 
 def shoot(zelto, shots, server, family, what):
