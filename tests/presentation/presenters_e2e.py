@@ -17,29 +17,11 @@ from harness.checks import Checks, main_exit  # noqa: E402
 from harness.peer import Peer  # noqa: E402
 from harness.servers import Ngircd  # noqa: E402
 from harness.zelto import Zelto  # noqa: E402
-
-CONNECT = 40020
-
-
-def local_presets(port):
-    """Every preset on the local server, so nothing can reach a public host."""
-    values = {"aserv": 0, "Nick": "zelto"}
-    for index in range(5):
-        values.update({f"Server{index}": "127.0.0.1", f"Port{index}": port, f"CodePage{index}": 65001})
-    return values
+from run_e2e import CONNECT, local_presets, wait_count  # noqa: E402
 
 
 def shows(zelto, needle, timeout=15):
     return zelto.wait_view(needle, timeout) is not None
-
-
-def wait_count(zelto, needle, count, timeout):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if sum(text.count(needle) for _, text in zelto.views()) >= count:
-            return True
-        time.sleep(0.2)
-    return False
 
 
 def tab_text(zelto, index):
@@ -56,7 +38,7 @@ def presenters(c, family, shots):
         carol = Peer(irc.port, "carol")
         carol.send("JOIN #chan")
         carol.wait_for(r" 366 ")
-        zelto = Zelto(family=family, settings=local_presets(irc.port))
+        zelto = Zelto(family=family, settings=local_presets(irc.port, 65001))
         try:
             zelto.start()
             zelto.command(CONNECT)

@@ -6,19 +6,25 @@
 #include <string>
 #include <vector>
 
+// A socket bound to 127.0.0.1 on a port of the system's choosing (Winsock
+// started for it; each owner calls WSACleanup once).
+inline SOCKET BindLoopback(int& port) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    SOCKET bound = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return bound;
+}
+
 class ScriptedServer {
 public:
-    ScriptedServer() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+    ScriptedServer() : listener(BindLoopback(port)) {
         listen(listener, 4);
         u_long nonBlocking = 1;
         ioctlsocket(listener, FIONBIO, &nonBlocking);
@@ -96,18 +102,7 @@ private:
 // A port on 127.0.0.1 that refuses connections: bound, never listening.
 class RefusingPort {
 public:
-    RefusingPort() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int length = sizeof address;
-        getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
+    RefusingPort() : holder(BindLoopback(port)) {}
     ~RefusingPort() {
         closesocket(holder);
         WSACleanup();
