@@ -9,7 +9,7 @@
 #include "app/platform_family.h"
 #include "app/single_instance.h"
 #include "mobile/soft_key_bar.h"
-#include "support/registry_fixture.h"
+#include "support/running_frame.h"
 
 namespace {
 
@@ -56,28 +56,6 @@ RECT ClientRect(HWND window) {
     return client;
 }
 
-void DrainMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        if (message.message != WM_QUIT) DispatchMessageW(&message);
-}
-
-// A main window on a 240 x 294 work area, torn down the way the program does it.
-struct OpenFrame : CleanProductKey {
-    MainFrame frame;
-    HWND window = nullptr;
-    explicit OpenFrame(bool smartphone) {
-        ChooseFamily(smartphone);
-        RECT area = {0, 0, 240, 294};
-        window = frame.CreateMainWindow(GetModuleHandleW(nullptr), area);
-    }
-    ~OpenFrame() {
-        if (frame.window) DestroyWindow(frame.window);
-        DrainMessages();
-        frame.WaitForConnectionThread();
-    }
-};
-
 }  // namespace
 
 TEST_CASE("the device family follows the platform type, Smartphone when it is missing") {
@@ -103,18 +81,19 @@ TEST_CASE("the device family follows the platform type, Smartphone when it is mi
 TEST_CASE("the main window is created with its soft-key bar, input line and running connection thread") {
     for (bool smartphone : {true, false}) {
         CAPTURE(smartphone);
-        OpenFrame open(smartphone);
-        REQUIRE(open.window);
-        CHECK(SHFindMenuBar(open.window) != nullptr);
-        REQUIRE(open.frame.inputEdit);
-        CHECK(GetFocus() == open.frame.inputEdit);
-        CHECK(open.frame.sentLines.size() == SENT_LINES);
-        CHECK(WaitForSingleObject(open.frame.connectionThread.get(), 0) == WAIT_TIMEOUT);
+        ChooseFamily(smartphone);
+        RunningFrame open;
+        REQUIRE(open->window);
+        CHECK(SHFindMenuBar(open->window) != nullptr);
+        REQUIRE(open->inputEdit);
+        CHECK(GetFocus() == open->inputEdit);
+        CHECK(open->sentLines.size() == SENT_LINES);
+        CHECK(WaitForSingleObject(open->connectionThread.get(), 0) == WAIT_TIMEOUT);
 
         // Creation puts the line one (Smartphone) or two (Pocket PC) input heights
         // above the bottom; the first resize of a Pocket PC loses one input height.
-        RECT client = ClientRect(open.window);
-        RECT edit = ChildRect(open.frame.inputEdit);
+        RECT client = ClientRect(open->window);
+        RECT edit = ChildRect(open->inputEdit);
         CHECK(edit.top == client.bottom - (smartphone ? 20 : 48));
         CHECK(edit.bottom - edit.top == inputHeight);
         CHECK(edit.right == client.right);
@@ -122,8 +101,8 @@ TEST_CASE("the main window is created with its soft-key bar, input line and runn
         CHECK(clientHeight == (smartphone ? client.bottom : client.bottom - 24));
 
         // Later resizes are taken as reported on both families.
-        SendMessageW(open.window, WM_SIZE, 0, MAKELPARAM(200, 250));
-        edit = ChildRect(open.frame.inputEdit);
+        SendMessageW(open->window, WM_SIZE, 0, MAKELPARAM(200, 250));
+        edit = ChildRect(open->inputEdit);
         CHECK(clientWidth == 200);
         CHECK(clientHeight == 250);
         CHECK(edit.top == 250 - inputHeight);
@@ -133,43 +112,46 @@ TEST_CASE("the main window is created with its soft-key bar, input line and runn
 
 TEST_CASE("focus goes to the input line, with the input mode of the T9 setting on Smartphone") {
     for (DWORD t9 : {0u, 1u}) {
-        OpenFrame open(true);
-        REQUIRE(open.window);
-        open.frame.preferences.settings.T9 = t9;
+        ChooseFamily(true);
+        RunningFrame open;
+        REQUIRE(open->window);
+        open->preferences.settings.T9 = t9;
         SetFocus(nullptr);
-        SendMessageW(open.window, WM_SETFOCUS, 0, 0);
-        CHECK(GetFocus() == open.frame.inputEdit);
-        CHECK(SendMessageW(open.frame.inputEdit, EM_GETINPUTMODE, 0, 0) == static_cast<LRESULT>(t9));
+        SendMessageW(open->window, WM_SETFOCUS, 0, 0);
+        CHECK(GetFocus() == open->inputEdit);
+        CHECK(SendMessageW(open->inputEdit, EM_GETINPUTMODE, 0, 0) == static_cast<LRESULT>(t9));
     }
 }
 
 TEST_CASE("the Back key deletes the character before the caret in the input line") {
-    OpenFrame open(true);
-    REQUIRE(open.window);
-    SetWindowTextW(open.frame.inputEdit, L"abc");
-    SendMessageW(open.frame.inputEdit, EM_SETSEL, 3, 3);
-    SetFocus(open.frame.inputEdit);
-    CHECK(SendMessageW(open.window, WM_HOTKEY, 0, MAKELPARAM(0, VK_TBACK)) == 1);
+    ChooseFamily(true);
+    RunningFrame open;
+    REQUIRE(open->window);
+    SetWindowTextW(open->inputEdit, L"abc");
+    SendMessageW(open->inputEdit, EM_SETSEL, 3, 3);
+    SetFocus(open->inputEdit);
+    CHECK(SendMessageW(open->window, WM_HOTKEY, 0, MAKELPARAM(0, VK_TBACK)) == 1);
     wchar_t text[16] = {};
-    GetWindowTextW(open.frame.inputEdit, text, 16);
+    GetWindowTextW(open->inputEdit, text, 16);
     CHECK(std::wstring(text) == L"ab");
 }
 
 TEST_CASE("closing the window stops everything in order and ends the loop") {
-    OpenFrame open(true);
-    REQUIRE(open.window);
-    DestroyWindow(open.window);
-    CHECK(open.frame.window == nullptr);
-    CHECK(open.frame.stopRequested == 1);
-    CHECK(open.frame.tabs.count == 0);
+    ChooseFamily(true);
+    RunningFrame open;
+    REQUIRE(open->window);
+    DestroyWindow(open->window);
+    CHECK(open->window == nullptr);
+    CHECK(open->stopRequested == 1);
+    CHECK(open->tabs.count == 0);
     MSG quit;
     CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     CHECK(quit.wParam == 0);
     // The woken thread sees the stop and ends without being forced.
-    DWORD ended = WaitForSingleObject(open.frame.connectionThread.get(), 5000);
+    DWORD ended = WaitForSingleObject(open->connectionThread.get(), 5000);
     CHECK(ended == WAIT_OBJECT_0);
     DWORD exitCode = STILL_ACTIVE;
-    GetExitCodeThread(open.frame.connectionThread.get(), &exitCode);
+    GetExitCodeThread(open->connectionThread.get(), &exitCode);
     CHECK(exitCode == 0);
 }
 
