@@ -51,16 +51,21 @@ endforeach()
 
 # Every tests/<area>/NAME_test.cpp is one doctest program and one CTest entry.
 # Tests run one after another: they share the prefix's registry and screen.
+# A tests/<area>/NAME_session.cpp is a doctest program too, but no CTest entry
+# of its own: a NAME_test.sh starts it once its server is up.
 file(GLOB_RECURSE ZELTO_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
-foreach(test ${ZELTO_TESTS})
+file(GLOB_RECURSE ZELTO_SESSIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_session.cpp)
+foreach(test ${ZELTO_TESTS} ${ZELTO_SESSIONS})
   get_filename_component(name ${test} NAME_WE)
   add_executable(${name} ${test} $<TARGET_OBJECTS:zelto_resources>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE zelto_test_support)
   target_link_options(${name} PRIVATE ${ZELTO_STATIC_FLAGS})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "ZELTO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZELTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  if(name MATCHES "_test$")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "ZELTO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZELTO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  endif()
 endforeach()
 add_dependencies(zelto_test_support zelto)
 

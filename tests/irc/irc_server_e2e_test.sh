@@ -52,4 +52,4 @@ for _ in $(seq 1 100); do
 done
 
 export ZELTO_IRC_PORT=$port ZELTO_IRC_PASSWORD=$password
-wine "$build/tests/irc_server_session_test.exe"
+wine "$build/tests/irc_server_session.exe"

@@ -48,10 +48,7 @@ bool Until(const std::function<bool()>& done) {
 TEST_CASE("session against a real IRC server") {
     const char* portText = std::getenv("ZELTO_IRC_PORT");
     const char* password = std::getenv("ZELTO_IRC_PASSWORD");
-    if (!portText || !password) {
-        MESSAGE("skipped: this test runs inside irc_server_e2e_test.sh, which starts the server");
-        return;
-    }
+    REQUIRE_MESSAGE((portText && password), "started by irc_server_e2e_test.sh, which starts the server");
     int port = std::atoi(portText);
     Client me, bob;
 
@@ -108,10 +105,7 @@ TEST_CASE("session against a real IRC server") {
 
 TEST_CASE("a wrong server password is refused") {
     const char* portText = std::getenv("ZELTO_IRC_PORT");
-    if (!portText) {
-        MESSAGE("skipped: this test runs inside irc_server_e2e_test.sh, which starts the server");
-        return;
-    }
+    REQUIRE_MESSAGE(portText, "started by irc_server_e2e_test.sh, which starts the server");
     Client intruder;
     REQUIRE(intruder.SignOn(std::atoi(portText), "zwrong", "not-the-password") == 0);
     REQUIRE(Until([&] { return intruder.ended.load(); }));
