@@ -17,7 +17,7 @@ from harness.checks import Checks, main_exit  # noqa: E402
 from harness.peer import Peer  # noqa: E402
 from harness.servers import Ngircd  # noqa: E402
 from harness.zelto import Zelto  # noqa: E402
-from run_e2e import CONNECT, local_presets, wait_count  # noqa: E402
+from run_e2e import CONNECT, SELECT_TAB, local_presets, wait_count  # noqa: E402
 
 
 def shows(zelto, needle, timeout=15):
@@ -84,7 +84,11 @@ def presenters(c, family, shots):
                     and "mind the gap" not in tab_text(zelto, 1), zelto.views())
             if shots:
                 os.makedirs(shots, exist_ok=True)
-                zelto.screenshot(os.path.join(shots, f"presenters-{family}.png"))
+                zelto.screenshot(os.path.join(shots, f"presenters-{family}-channel.png"))
+                zelto.command(SELECT_TAB[0])
+                c.check("System selected", shows(zelto, "mind the gap") and zelto.wait_view(
+                    "* Listing channels :", 10, visible_only=True) is not None, zelto.views())
+                zelto.screenshot(os.path.join(shots, f"presenters-{family}-system.png"))
             carol.close()
             if family == "Smartphone":
                 reconnects_at_full_delay(c, zelto, irc)
