@@ -98,7 +98,7 @@ TEST_CASE("Add to Macros takes at most 254 characters of the input, which keeps 
     CHECK(window.Input() == text);
 }
 
-TEST_CASE("Close Current Tab" * doctest::skip()) {
+TEST_CASE("Close Current Tab") {
     LoopbackIrcServer server;
     RunningFrame window{FrameSettings{server.Port()}};
     REQUIRE(window.ConnectTo(server));
@@ -142,7 +142,7 @@ TEST_CASE("without a connection Close removes a channel tab at once") {
     CHECK(window->tabs.ActiveTabName() == L"System");
 }
 
-TEST_CASE("Quit while connected says goodbye before the socket closes, then ends the thread and the window" * doctest::skip()) {
+TEST_CASE("Quit while connected says goodbye before the socket closes, then ends the thread and the window") {
     LoopbackIrcServer server;
     RunningFrame window{FrameSettings{server.Port()}};
     REQUIRE(window.ConnectTo(server));

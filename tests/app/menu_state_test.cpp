@@ -17,7 +17,7 @@ bool Grayed(RunningFrame& window, UINT command) { return (window.MenuState(comma
 
 }  // namespace
 
-TEST_CASE("Connect, Disconnect and Users List follow the connection" * doctest::skip()) {
+TEST_CASE("Connect, Disconnect and Users List follow the connection") {
     LoopbackIrcServer server;
     RunningFrame window{FrameSettings{server.Port()}};
     CHECK_FALSE(Grayed(window, ID_CONNECT));
@@ -29,7 +29,7 @@ TEST_CASE("Connect, Disconnect and Users List follow the connection" * doctest::
     CHECK(Grayed(window, ID_CONNECT));
     CHECK_FALSE(Grayed(window, ID_DISCONNECT));
 
-    REQUIRE(server.Accept());
+    REQUIRE(window.PumpUntil([&] { return server.Accept(0); }));
     REQUIRE(window.PumpUntil([&] { return window->serverConnected != 0; }));
     CHECK(Grayed(window, ID_CONNECT));
     CHECK_FALSE(Grayed(window, ID_DISCONNECT));

@@ -38,8 +38,7 @@ TEST_CASE("without a connection the new nickname is taken at once") {
     CHECK(ReadStoredValue(L"Nick").text() == std::wstring(L"newnick", 8));
 }
 
-TEST_CASE("while connected NICK goes to the server and the old nickname stays until it confirms" *
-          doctest::skip()) {
+TEST_CASE("while connected NICK goes to the server and the old nickname stays until it confirms") {
     CleanProductKey clean;
     LoopbackIrcServer server;
     RunningFrame window{FrameSettings{server.Port()}};

@@ -56,7 +56,7 @@ bool Shows(RunningFrame& window, const std::wstring& tab, const std::wstring& te
 
 }  // namespace
 
-TEST_CASE("entered lines go out as these wire lines, and the input is cleared or stays" * doctest::skip()) {
+TEST_CASE("entered lines go out as these wire lines, and the input is cleared or stays") {
     struct Case {
         const wchar_t* tab;
         const wchar_t* input;
@@ -101,7 +101,7 @@ TEST_CASE("entered lines go out as these wire lines, and the input is cleared or
     }
 }
 
-TEST_CASE("query and part of a query tab act locally; at ten tabs join and query are refused" * doctest::skip()) {
+TEST_CASE("query and part of a query tab act locally; at ten tabs join and query are refused") {
     ConnectedWindow connected;
     RunningFrame& window = connected.window;
 
@@ -130,7 +130,7 @@ TEST_CASE("query and part of a query tab act locally; at ten tabs join and query
     CHECK(Shows(window, L"System", L"Failed to join carol, too many channels created"));
 }
 
-TEST_CASE("a 255-character Cyrillic line goes out in UTF-8 as lines of at most 512 bytes" * doctest::skip()) {
+TEST_CASE("a 255-character Cyrillic line goes out in UTF-8 as lines of at most 512 bytes") {
     ConnectedWindow connected;
     std::wstring text(255, L'\x0416');
     Lines lines = connected.Enter(text);
@@ -145,14 +145,14 @@ TEST_CASE("a 255-character Cyrillic line goes out in UTF-8 as lines of at most 5
     CHECK(connected.window.Input().empty());
 }
 
-TEST_CASE("a line longer than 255 characters: the first 255 are sent, the rest stays in the input" * doctest::skip()) {
+TEST_CASE("a line longer than 255 characters: the first 255 are sent, the rest stays in the input") {
     ConnectedWindow connected;
     std::wstring text = std::wstring(255, L'a') + L"tail";
     CHECK(connected.Enter(text) == Lines{"PRIVMSG #chan :" + std::string(255, 'a')});
     CHECK(connected.window.Input() == L"tail");
 }
 
-TEST_CASE("the history keeps the last ten entered lines, the newest at the top of Last Messages" * doctest::skip()) {
+TEST_CASE("the history keeps the last ten entered lines, the newest at the top of Last Messages") {
     ConnectedWindow connected;
     RunningFrame& window = connected.window;
     for (int line = 1; line <= 12; ++line) connected.Enter(L"line " + std::to_wstring(line));

@@ -66,7 +66,7 @@ bool LoopbackIrcServer::ReadLine(std::string& line, int timeoutMs) {
             return true;
         }
         int left = timeoutMs - static_cast<int>(GetTickCount() - start);
-        if (left <= 0 || !Fill(left)) return false;
+        if (!Fill(left > 0 ? left : 0)) return false;  // a time of 0 still looks once
     }
 }
 

@@ -81,10 +81,12 @@ bool RunningFrame::PumpUntil(const std::function<bool()>& condition, int timeout
 
 bool RunningFrame::ConnectTo(LoopbackIrcServer& server) {
     Command(40020);
-    if (!server.Accept()) return false;
+    // The connection thread asks the window for the settings and reports its
+    // attempt: the window keeps taking messages meanwhile.
+    if (!PumpUntil([&] { return server.Accept(0); })) return false;
     std::string line;
-    // NICK and USER (the sign-on) arrive before the window hears of the connection.
-    if (!server.ReadLine(line) || !server.ReadLine(line)) return false;
+    for (const char* command : {"NICK ", "USER "})
+        if (!PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind(command, 0) == 0; })) return false;
     return PumpUntil([this] { return frame->serverConnected != 0; });
 }
 
