@@ -36,10 +36,10 @@ void PresentChannelMessage(MainFrame& frame, const IrcEvent& event, const std::w
 }
 
 // The query tab of the sender, opened on the first message while there is room;
-// without room the message goes to the System tab.
+// without room, or without a sender's name, the message goes to the System tab.
 std::wstring QueryTabFor(MainFrame& frame, const std::wstring& nick) {
     if (frame.tabs.FindTab(nick) >= 0) return nick;
-    if (frame.tabs.count >= MAX_TABS) return SYSTEM_TAB;
+    if (frame.tabs.count >= MAX_TABS || nick.empty()) return SYSTEM_TAB;
     frame.tabs.AddTab(nick);
     frame.tabs.ActivateTab(nick);
     frame.tabs.AppendLine(nick, LF::FormatInfoLine(FormatText(IDS_NOW_TALKING_WITH, nick)));

@@ -57,6 +57,7 @@ TEST_CASE("messages and notices go to their tabs, messages with a sound") {
          {L"* Now talking with bob", L"bob (t):", L"hi"}, 1},
         {"a private ping is shown, not answered", {K::PrivMsg, "bob!b@host", ":\x01PING 123\x01", "me"}, L"bob",
          {L"* Now talking with bob", L"bob (t):", L"\x01PING 123\x01"}, 1},
+        {"a private message without sender's name", {K::PrivMsg, "!u@host", ":hi", "me"}, L"System", {L"hi"}, 1},
         {"a message to an old nick", {K::PrivMsg, "bob!b@host", ":hi", "oldme"}, L"System",
          {L"Welcome to Zelto!", L"bob:hi"}, 1},
         {"a target in other case is not ours", {K::PrivMsg, "bob!b@host", ":hi", "ME"}, L"System", {L"bob:hi"}, 1},
@@ -84,6 +85,7 @@ TEST_CASE("messages and notices go to their tabs, messages with a sound") {
         REQUIRE(lines.size() >= c.lastLines.size());
         CHECK(Lines(lines.end() - c.lastLines.size(), lines.end()) == c.lastLines);
         CHECK(played.size() == c.sounds);
+        CHECK(main.frame.tabs.FindTab(L"") < 0);
     }
 }
 
