@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_driver.h"
+#include "dialog_ids.h"
 #include "resources/resource_ids.h"
 #include "support/loopback_irc_server.h"
 #include "support/registry_fixture.h"
@@ -140,6 +142,38 @@ TEST_CASE("without a connection Close removes a channel tab at once") {
     window.Command(ID_CLOSE_TAB);
     CHECK(window->tabs.FindTab(L"#chan") == -1);
     CHECK(window->tabs.ActiveTabName() == L"System");
+}
+
+TEST_CASE("Users List shows who the server named on the selected channel; the chosen nick goes into the input") {
+    LoopbackIrcServer server;
+    RunningFrame window{FrameSettings{server.Port()}};
+    REQUIRE(window.ConnectTo(server));
+    server.Send(":me!u@127.0.0.1 JOIN #chan");
+    server.Send(":server 353 me = #chan :me @bob +carol");
+    server.Send(":server 366 me #chan :End of NAMES list");
+    REQUIRE(window.PumpUntil([&] { return window->connection.MembersOfChannel("#chan", 65001).size() == 3; }));
+    window->tabs.ActivateTab(L"#chan");
+    window.Type(L"hi ");
+
+    std::vector<std::wstring> shown;
+    dialog_driver::Outcome outcome = dialog_driver::Drive(
+        [&] {
+            window.Command(ID_USERS_LIST);
+            return INT_PTR{0};
+        },
+        [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, IDC_USERS);
+            for (int item = 0; item < SendMessageW(list, LB_GETCOUNT, 0, 0); ++item) {
+                wchar_t name[64] = {};
+                SendMessageW(list, LB_GETTEXT, item, reinterpret_cast<LPARAM>(name));
+                shown.push_back(name);
+            }
+            SendMessageW(list, LB_SETCURSEL, 0, 0);
+            dialog_driver::Command(dialog, ID_PASTE);
+        });
+    CHECK(outcome.closedByItself);
+    CHECK(shown == std::vector<std::wstring>{L"bob", L"carol", L"me"});
+    CHECK(window.Input() == L"hi bob");
 }
 
 TEST_CASE("Quit while connected says goodbye before the socket closes, then ends the thread and the window") {
