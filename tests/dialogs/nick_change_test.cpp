@@ -27,20 +27,6 @@ Outcome ChangeNick(RunningFrame& window, const wchar_t* nick) {
         });
 }
 
-// Connect, with the window answering the connection thread's reports while
-// the server waits for the client and its sign-on (NICK and USER).
-bool Connect(RunningFrame& window, LoopbackIrcServer& server) {
-    window.Command(ID_CONNECT);
-    bool accepted = false;
-    for (int i = 0; i < 50 && !accepted; ++i) {
-        window.Pump(100);
-        accepted = server.Accept(10);
-    }
-    std::string line;
-    return accepted && server.ReadLine(line) && server.ReadLine(line) &&
-           window.PumpUntil([&] { return window->serverConnected != 0; });
-}
-
 }  // namespace
 
 TEST_CASE("without a connection the new nickname is taken at once") {
@@ -56,7 +42,7 @@ TEST_CASE("while connected NICK goes to the server and the old nickname stays un
     CleanProductKey clean;
     LoopbackIrcServer server;
     RunningFrame window{FrameSettings{server.Port()}};
-    REQUIRE(Connect(window, server));
+    REQUIRE(window.ConnectTo(server));
     Outcome outcome = ChangeNick(window, L"newnick");
     CHECK(outcome.closedByItself);
     std::string line;
