@@ -90,7 +90,8 @@ TEST_CASE("session against a real IRC server") {
     REQUIRE(Until([&] { return me.connection.MembersOfChannel("#zelto", CP_UTF8).size() == 2; }));
     bob.connection.SendQuit("gone fishing");
     REQUIRE(Until([&] { return me.events.Saw("Quit", "zbob2", "#zelto", "gone fishing"); }));
-    CHECK(me.connection.MembersOfChannel("#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2"});
+    // The quitter leaves the list once the last of its Quit events was handed over.
+    CHECK(Until([&] { return me.connection.MembersOfChannel("#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2"}; }));
     CHECK(Until([&] { return bob.ended.load(); }));
 
     // LIST.
