@@ -239,7 +239,7 @@ class ZeltoReceiver:
             raise RuntimeError("Zelto did not join")
 
     def memory(self):
-        return self.zelto.drive("mem").stdout.decode().strip()
+        return self.zelto.private_kb()
 
     def wait_shown(self, token, timeout):
         ok = self.zelto.drive("wait-text", token, str(int(timeout * 1000))).returncode == 0
@@ -283,14 +283,15 @@ def report(kind, what, count, started, done, before, receiver):
         return
     seconds = done - started
     line = f"  {kind:8} {what} in {seconds:7.2f} s = {count / seconds:9.0f} lines/s"
-    if before:
+    if before is not None:
         time.sleep(2)
-        line += f"   memory before: {before}   after: {receiver.memory()}"
+        after = receiver.memory()
+        line += f"   private memory {before} kB before, {after} kB after ({(after - before) * 100 / before:+.1f}%)"
     print(line, flush=True)
 
 
 def memory(receiver):
-    return receiver.memory() if hasattr(receiver, "memory") else ""
+    return receiver.memory() if hasattr(receiver, "memory") else None
 
 
 def joined_peer(server, nick, channel):

@@ -94,7 +94,7 @@ bool waitText(HWND frame, const std::wstring& needle, DWORD ms) {
         for (HWND view : chatViews(frame))
             if (windowText(view).find(needle) != std::wstring::npos) return true;
         if (GetTickCount() - start > ms) return false;
-        Sleep(20);
+        Sleep(100);  // each look costs the program two sent messages per view: keep them rare
     }
 }
 

@@ -82,6 +82,17 @@ class Zelto:
             raise RuntimeError("Zelto's window did not appear")
         return self
 
+    def private_kb(self):
+        """Private memory of the program's process (Wine runs it as this very
+        process id), from the kernel's own accounting: Wine reports no private
+        bytes through the Win32 call."""
+        total = 0
+        with open(f"/proc/{self.process.pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    total += int(line.split()[1])
+        return total
+
     def wait_exit(self, timeout=30):
         try:
             return self.process.wait(timeout)
