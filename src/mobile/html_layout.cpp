@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int UNBOUNDED = INT_MAX / 4;  // a view without width yet does not wrap
+constexpr int MAX_LINE_CHARS = 1024;    // more never fit on one line: measure no further
 
 }  // namespace
 
@@ -102,12 +103,13 @@ void HtmlLayout::BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts) {
         const StyleFont& font = fonts.ForStyle(part.style, document.Styles());
         while (part.length > 0) {
             int room = width_ - x_;
-            int fit = room > 0 ? fonts.FittingChars(font, &content[part.start], static_cast<int>(part.length), room) : 0;
+            int measured = static_cast<int>(std::min<uint32_t>(part.length, MAX_LINE_CHARS));
+            int fit = room > 0 ? fonts.FittingChars(font, &content[part.start], measured, room) : 0;
             if (fit <= 0 || (x_ > 0 && fonts.TextWidth(font, &content[part.start], fit) > room)) {
                 NewLine();
                 continue;
             }
-            auto taken = static_cast<uint32_t>(std::min<int>(fit, static_cast<int>(part.length)));
+            auto taken = static_cast<uint32_t>(std::min(fit, measured));
             WordPart piece{part.start, taken, part.style, fonts.TextWidth(font, &content[part.start], static_cast<int>(taken))};
             PlacePart(piece, font);
             part.start += taken;
