@@ -1,6 +1,7 @@
 // The chat view of each tab: one HTML document per tab, opened once and then
 // appended to fragment by fragment, reset automatically before it grows long.
 #include "app/string_table.h"
+#include "chat/chat_document.h"
 #include "chat/chat_tabs.h"
 #include "mobile/html_viewer.h"
 #include "presentation/line_formatter.h"
@@ -8,11 +9,6 @@
 
 namespace {
 
-const wchar_t DOCUMENT_HEAD[] = L"<html><head><title></title></head><body>";
-const wchar_t CHAT_STYLE[] =
-    L"body {color: black; background-color: white; font-family: Tahoma, Verdana, Geneva, Arial, Helvetica, "
-    L"sans-serif; font-size: 8pt;}.time {color: gray;}.nick {color: blue;}.sys  {color: red;}.info  {color: "
-    L"green;}.notice {color: maroon;}.me {color: orange}.topic {color: purple}";
 const wchar_t EMPTY_FRAGMENT[] = L"<span></span>";
 
 void Send(HWND view, UINT message, const wchar_t* text) {

@@ -3,16 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_document.h"
 #include "mobile/html_document.h"
 #include "mobile/style_sheet.h"
 
 namespace {
-
-const wchar_t CHAT_SHEET[] =
-    L"body {color: black; background-color: white; font-family: Tahoma, Verdana, Geneva, Arial, Helvetica, "
-    L"sans-serif; font-size: 8pt;}.time {color: gray;}.nick {color: blue;}.sys  {color: red;}.info  {color: "
-    L"green;}.notice {color: maroon;}.me {color: orange}.topic {color: purple}";
-const wchar_t HEAD[] = L"<html><head><title></title></head><body>";
 
 std::string Narrow(const std::wstring& text) {
     std::string out;
@@ -22,7 +17,7 @@ std::string Narrow(const std::wstring& text) {
 
 std::wstring ContentOf(const std::vector<std::wstring>& pieces) {
     HtmlDocument document;
-    document.AddStyleSheet(CHAT_SHEET);
+    document.AddStyleSheet(CHAT_STYLE);
     for (const std::wstring& piece : pieces) document.Append(piece, true);
     return document.Content();
 }
@@ -45,7 +40,7 @@ TEST_CASE("html pieces become visible text") {
     };
     const Case cases[] = {
         {"head, title and unknown elements show nothing",
-         {HEAD, L"<span class=\"sys\">a &amp;<spot/> b &lt;<spot/>&gt;<spot/>&quot;<spot/></span><br>"},
+         {DOCUMENT_HEAD, L"<span class=\"sys\">a &amp;<spot/> b &lt;<spot/>&gt;<spot/>&quot;<spot/></span><br>"},
          L"a & b <>\"\n"},
         {"white space collapses, no-break spaces stay",
          {L"<span>  two \r\n  words </span> x<br>&nbsp;&nbsp;y<br>"},
@@ -79,8 +74,8 @@ TEST_CASE("an unclosed tag does not hide the rest of the document for ever") {
 
 TEST_CASE("classes take their colours from the sheet the document was given") {
     HtmlDocument document;
-    document.AddStyleSheet(CHAT_SHEET);
-    document.Append(HEAD, true);
+    document.AddStyleSheet(CHAT_STYLE);
+    document.Append(DOCUMENT_HEAD, true);
     document.Append(L"<span class=\"nick\">bob&nbsp;</span><span class=\"time\">(12:00)</span>:<br>hi<br>", true);
     document.Append(L"<span class=\"sys\">s</span><span class=\"me\">m</span><span class=\"topic\">t</span>"
                     L"<span class=\"notice\">n</span><span class=\"info\">i</span><span class=\"other\">o</span>",

@@ -2,26 +2,21 @@
 
 #include <string>
 
+#include "chat/chat_document.h"
 #include "chat/viewer_probe.h"
 
 namespace {
 
-const wchar_t CHAT_SHEET[] =
-    L"body {color: black; background-color: white; font-family: Tahoma, Verdana, Geneva, Arial, Helvetica, "
-    L"sans-serif; font-size: 8pt;}.time {color: gray;}.nick {color: blue;}.sys  {color: red;}.info  {color: "
-    L"green;}.notice {color: maroon;}.me {color: orange}.topic {color: purple}";
-const wchar_t HEAD[] = L"<html><head><title></title></head><body>";
-
 struct Viewer {
     HWND window = nullptr;
-    Viewer(int width, int height, const wchar_t* sheet = CHAT_SHEET) {
+    Viewer(int width, int height, const wchar_t* sheet = CHAT_STYLE) {
         REQUIRE(InitHTMLControl(GetModuleHandleW(nullptr)));
         window = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         REQUIRE(window);
         SendMessageW(window, VIEWER_CLEAR, 0, 0);
         if (sheet) SendMessageW(window, VIEWER_ADD_STYLE, 0, reinterpret_cast<LPARAM>(sheet));
-        Append(window, HEAD);
+        Append(window, DOCUMENT_HEAD);
     }
     ~Viewer() { DestroyWindow(window); }
     int ContentHeight() const { return ScrollState(window).nMax + 1; }
