@@ -171,6 +171,7 @@ settings = {{
 
     def close(self):
         subprocess.run(["tmux", "kill-session", "-t", self.session], stderr=subprocess.DEVNULL)
+        time.sleep(1)  # irssi closes its logs on the way out; remove its folder after that
         shutil.rmtree(self.home, ignore_errors=True)
 
 
