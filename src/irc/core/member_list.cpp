@@ -42,11 +42,22 @@ void MemberList::Rename(const std::string& oldNick, const std::string& newNick) 
     std::lock_guard<std::mutex> guard(lock);
     for (ChannelMember& member : members)
         if (member.nick == oldNick) member.nick = newNick;
-    // A rename onto a nick already listed on a channel would list it twice.
-    std::vector<ChannelMember> unique;
-    for (ChannelMember& member : members)
-        if (std::find(unique.begin(), unique.end(), member) == unique.end()) unique.push_back(std::move(member));
-    members = std::move(unique);
+    // A rename onto a nick already listed on a channel would list it twice:
+    // the first entry of the new nick on each channel stays. Only entries of
+    // the new nick are compared, so a rename costs one pass over the list.
+    std::vector<std::string> channelsOfNewNick;
+    size_t kept = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i].nick == newNick) {
+            const std::string& channel = members[i].channel;
+            if (std::find(channelsOfNewNick.begin(), channelsOfNewNick.end(), channel) != channelsOfNewNick.end())
+                continue;
+            channelsOfNewNick.push_back(channel);
+        }
+        if (kept != i) members[kept] = std::move(members[i]);
+        ++kept;
+    }
+    members.resize(kept);
 }
 
 std::vector<std::string> MemberList::NicksOn(const std::string& channel) const {
