@@ -29,12 +29,12 @@ void DisconnectFromServer(MainFrame& frame) {
         KillTimer(frame.window, RECONNECT_TIMER);
     }
     frame.UpdateMenus();
-    frame.tabs.AppendLine(L"System", LineFormatter::FormatSysLine(LoadText(IDS_DISCONNECTED)));
+    frame.tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatSysLine(LoadText(IDS_DISCONNECTED)));
 }
 
 void CloseCurrentTab(MainFrame& frame) {
     std::wstring name = frame.tabs.ActiveTabName();
-    if (name.empty() || name == L"System") return;
+    if (name.empty() || name == SYSTEM_TAB) return;
     if (frame.serverConnected && name[0] == L'#' && !frame.tabs.IsKicked(name)) {
         // The tab closes when the server confirms the PART.
         frame.connection.SendPart(ToNarrow(name, frame.preferences.settings.CodePage).c_str());

@@ -29,7 +29,7 @@ void EditPreferences(MainFrame& frame) {
 
 void ShowUsersList(MainFrame& frame) {
     std::wstring tab = frame.tabs.ActiveTabName();
-    if (tab.empty() || tab == L"System") return;
+    if (tab.empty() || tab == SYSTEM_TAB) return;
     unsigned codePage = frame.preferences.settings.CodePage;
     std::vector<std::wstring> names = frame.connection.MembersOfChannel(ToNarrow(tab, codePage).c_str(), codePage);
     UsersListDialog().Run(frame.window, names, frame.inputEdit);

@@ -37,7 +37,7 @@ void ShowEntry(HMENU menu, UINT command, const std::wstring& text) {
 void MainFrame::UpdateMenus() {
     HMENU menu = SoftKeyMenu(window);
     if (!menu) return;
-    bool onSystem = tabs.ActiveTabName() == L"System";
+    bool onSystem = tabs.ActiveTabName() == SYSTEM_TAB;
     Enable(menu, ID_USERS_LIST, !onSystem && serverConnected);
     Enable(menu, ID_CLOSE_TAB, !onSystem);
     for (unsigned index = 0; index < SWITCH_TAB_COMMANDS.size(); ++index)

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr size_t INPUT_LIMIT = 255;  // characters read from the input line
-constexpr size_t HISTORY_SIZE = 10;
-constexpr wchar_t SYSTEM_TAB[] = L"System";
 
 // What becomes of the input line's text after Enter.
 enum class InputOutcome {
@@ -177,7 +175,7 @@ void RemoveSubmitted(HWND edit, size_t length) {
 }
 
 void Remember(std::vector<std::wstring>& sentLines, const std::wstring& line) {
-    if (sentLines.size() >= HISTORY_SIZE) sentLines.erase(sentLines.begin());
+    if (sentLines.size() >= SENT_LINES) sentLines.erase(sentLines.begin());
     sentLines.push_back(line);
 }
 
