@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "mobile/window_class.h"
+
 namespace {
 
 HFONT CreateBoldFont(HWND dialog) {
@@ -19,9 +21,7 @@ HFONT CreateBoldFont(HWND dialog) {
 }
 
 BOOL CALLBACK GiveFontToStatic(HWND child, LPARAM font) {
-    wchar_t className[16] = {};
-    GetClassNameW(child, className, 16);
-    if (_wcsicmp(className, L"STATIC") == 0) SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    if (HasWindowClass(child, L"STATIC")) SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     return TRUE;
 }
 

@@ -7,17 +7,12 @@
 #include "mobile/shell_services.h"
 #include "mobile/soft_key_bar.h"
 #include "mobile/spinner_list.h"
+#include "mobile/window_class.h"
 
 namespace {
 
 constexpr UINT_PTR DIALOG_SUBCLASS = 0x5A454D44;
 constexpr wchar_t DONE_BUTTON_PROPERTY[] = L"Zelto.DoneButton";
-
-bool HasClass(HWND window, const wchar_t* name) {
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    return lstrcmpiW(className, name) == 0;
-}
 
 bool HasDoneButton(HWND dialog) {
     return GetPropW(dialog, DONE_BUTTON_PROPERTY) != nullptr;
@@ -74,7 +69,7 @@ bool IsOnDoneButton(HWND dialog, LPARAM screenPoint) {
 // sees the message: it would take it for DM_REPOSITION and move the dialog.
 void OnResetScroll(HWND dialog, WPARAM wParam, LPARAM lParam) {
     DLGPROC procedure = nullptr;
-    if (HasClass(dialog, L"#32770")) procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
+    if (HasWindowClass(dialog, L"#32770")) procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
     if (procedure && procedure(dialog, DM_RESETSCROLL, wParam, lParam)) return;
     ResetDialogScroll(dialog);
 }
@@ -107,8 +102,8 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 BOOL CALLBACK PrepareChild(HWND child, LPARAM) {
-    if (HasClass(child, L"Edit")) AcceptInputModes(child);
-    else if (HasClass(child, WC_LISTVIEWW)) EnableTapAndHold(child);
+    if (HasWindowClass(child, L"Edit")) AcceptInputModes(child);
+    else if (HasWindowClass(child, WC_LISTVIEWW)) EnableTapAndHold(child);
     return TRUE;
 }
 

@@ -2,15 +2,11 @@
 
 #include <cstdlib>
 
+#include "mobile/window_class.h"
+
 namespace {
 
 constexpr UINT_PTR TAP_AND_HOLD_SUBCLASS = 0x5A454D47;
-
-bool IsListView(HWND window) {
-    wchar_t className[32] = {};
-    GetClassNameW(window, className, 32);
-    return lstrcmpiW(className, WC_LISTVIEWW) == 0;
-}
 
 // Selects and focuses the list-view item under the point; returns its index or -1.
 int SelectItemAt(HWND listView, POINT clientPoint) {
@@ -29,7 +25,7 @@ void NotifyContextMenu(HWND control, POINT clientPoint) {
     HWND parent = GetParent(control);
     if (!parent) return;
     DWORD item = static_cast<DWORD>(-1);
-    if (IsListView(control)) {
+    if (HasWindowClass(control, WC_LISTVIEWW)) {
         SetFocus(control);
         item = static_cast<DWORD>(SelectItemAt(control, clientPoint));
     }

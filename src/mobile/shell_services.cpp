@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "mobile/soft_key_bar.h"
+#include "mobile/window_class.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ bool IsValidInfo(const SHACTIVATEINFO* info) {
 
 bool IsFocusableChild(HWND window, HWND child) {
     return child && IsWindow(child) && IsChild(window, child) && IsWindowVisible(child) && IsWindowEnabled(child);
-}
-
-bool IsEditControl(HWND window) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    return lstrcmpiW(className, L"Edit") == 0;
 }
 
 LRESULT CALLBACK InputModeProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
@@ -68,7 +63,7 @@ BOOL SHSendBackToFocusWindow(UINT message, WPARAM, LPARAM lParam) {
     if (message != WM_HOTKEY || HIWORD(lParam) != VK_TBACK || (LOWORD(lParam) & MOD_KEYUP)) return FALSE;
     HWND focus = GetFocus();
     // A desktop edit ignores Esc; Back deletes like a backspace.
-    if (focus && IsEditControl(focus)) SendMessageW(focus, WM_CHAR, VK_BACK, 1);
+    if (focus && HasWindowClass(focus, L"Edit")) SendMessageW(focus, WM_CHAR, VK_BACK, 1);
     return TRUE;
 }
 

@@ -2,15 +2,11 @@
 
 #include <commctrl.h>
 
+#include "mobile/window_class.h"
+
 namespace {
 
 constexpr UINT_PTR SPINNER_SUBCLASS = 0x5A454D53;
-
-bool HasClass(HWND window, const wchar_t* name) {
-    wchar_t className[32] = {};
-    GetClassNameW(window, className, 32);
-    return lstrcmpiW(className, name) == 0;
-}
 
 // Moves the selection one entry on, wrapping around, and reports the change.
 void StepList(HWND list, int delta) {
@@ -74,9 +70,9 @@ LRESULT CALLBACK SpinProc(HWND spin, UINT message, WPARAM wParam, LPARAM lParam,
 }
 
 BOOL CALLBACK AttachIfSpinner(HWND child, LPARAM) {
-    if (!HasClass(child, UPDOWN_CLASSW)) return TRUE;
+    if (!HasWindowClass(child, UPDOWN_CLASSW)) return TRUE;
     HWND buddy = reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0));
-    if (buddy && HasClass(buddy, L"ListBox")) AttachSpinnerList(buddy, child);
+    if (buddy && HasWindowClass(buddy, L"ListBox")) AttachSpinnerList(buddy, child);
     return TRUE;
 }
 
