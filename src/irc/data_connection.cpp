@@ -14,11 +14,11 @@ bool MainFrame::BringUpDataConnection() {
     request.dwParams = CONNMGR_PARAM_GUIDDESTNET;
     request.dwPriority = CONNMGR_PRIORITY_USERINTERACTIVE;
     request.guidDestNet = IID_DestNetInternet;
-    request.hWnd = window;
-    HANDLE connection = nullptr;
+    request.hWnd = connection.Window();  // the thread-safe copy of `window`
+    HANDLE established = nullptr;
     DWORD status = CONNMGR_STATUS_UNKNOWN;
-    HRESULT result = ConnMgrEstablishConnectionSync(&request, &connection, DATA_CONNECTION_TIMEOUT_MS, &status);
-    if (SUCCEEDED(result) && connection) dataConnection = connection;
+    HRESULT result = ConnMgrEstablishConnectionSync(&request, &established, DATA_CONNECTION_TIMEOUT_MS, &status);
+    if (SUCCEEDED(result) && established) dataConnection = established;
     return SUCCEEDED(result) && status == CONNMGR_STATUS_CONNECTED;
 }
 
