@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/thread_wait.h"
+#include "support/message_window.h"
 
 namespace {
 
@@ -16,15 +17,7 @@ LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wParam, LPA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND CreateCountingWindow() {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = CountingProcedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"ThreadWaitTest";
-    RegisterClassW(&windowClass);
-    return CreateWindowExW(0, L"ThreadWaitTest", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
+HWND CreateCountingWindow() { return CreateMessageWindow(L"ThreadWaitTest", CountingProcedure); }
 
 DWORD WINAPI SendThreeAndEnd(LPVOID window) {
     for (int i = 0; i < 3; ++i) SendMessageW(static_cast<HWND>(window), WM_APP, 0, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "irc/event_delivery.h"
+#include "support/message_window.h"
 
 namespace {
 
@@ -48,15 +49,7 @@ LRESULT CALLBACK ReceiverProcedure(HWND window, UINT message, WPARAM wParam, LPA
     return 0;
 }
 
-HWND CreateReceiverWindow() {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = ReceiverProcedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"EventReceiverTest";
-    RegisterClassW(&windowClass);
-    return CreateWindowExW(0, L"EventReceiverTest", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
+HWND CreateReceiverWindow() { return CreateMessageWindow(L"EventReceiverTest", ReceiverProcedure); }
 
 }  // namespace
 

@@ -11,17 +11,12 @@
 #include "irc/core/irc_event.h"
 #include "irc/event_delivery.h"
 #include "irc/recording_session.h"
+#include "support/message_window.h"
 
 class EventWindow {
 public:
     EventWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"ZeltoTestEventWindow";
-        RegisterClassW(&windowClass);
-        window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 windowClass.hInstance, nullptr);
+        window = CreateMessageWindow(L"ZeltoTestEventWindow", Procedure);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~EventWindow() { DestroyWindow(window); }
