@@ -43,6 +43,9 @@ bool WaitForWakeUp(MainFrame& frame) {
 
 void RunAttempt(MainFrame& frame) {
     IrcConnection& connection = frame.connection;
+    // A Disconnect left over from an earlier connection is not meant for this
+    // attempt; one that comes from here on abandons it.
+    frame.userDisconnect = 0;
     DeliverKind(connection, IrcEventKind::Status, LoadText(IDS_CONNECTING));
     frame.BringUpDataConnection();
     connection.ClearMembers();
@@ -68,6 +71,7 @@ DWORD WINAPI ConnectionThread(LPVOID parameter) {
     MainFrame& frame = *static_cast<MainFrame*>(parameter);
     // Once a stop is asked for, the window no longer presents anything.
     frame.connection.DropEventsWhen(&frame.stopRequested);
+    frame.connection.AbandonConnectWhen(&frame.userDisconnect);
     InstallStandardHandlers(frame.connection);
     while (WaitForWakeUp(frame)) {
         RunAttempt(frame);

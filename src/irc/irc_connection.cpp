@@ -45,6 +45,13 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
     std::uint32_t address = 0;
     if (!host || !ResolveIPv4(host, address)) return 1;
     if (!socket.Open(address, static_cast<std::uint16_t>(port & 0xFFFF))) return 1;
+    // Checked once the socket is open, so a Disconnect that comes later finds
+    // it open and closes it.
+    const std::atomic<int>* abandon = abandonFlag.load();
+    if (abandon && abandon->load()) {
+        Disconnect();
+        return 1;
+    }
     ResetReceiving();
     connected = true;
     SetNick(nick);
@@ -105,6 +112,8 @@ std::vector<std::wstring> IrcConnection::ChannelsOfNick(const char* nick, unsign
 }
 
 void IrcConnection::DropEventsWhen(const std::atomic<int>* flag) { stopFlag = flag; }
+
+void IrcConnection::AbandonConnectWhen(const std::atomic<int>* flag) { abandonFlag = flag; }
 
 void IrcConnection::Deliver(IrcEvent& event) {
     const std::atomic<int>* stop = stopFlag.load();

@@ -42,6 +42,10 @@ public:
 
     // Events that would be delivered once `*stopFlag` is set are dropped.
     void DropEventsWhen(const std::atomic<int>* stopFlag);
+    // Connect gives up, before anything is sent, when `*flag` is set by the
+    // time its socket is open: the user may disconnect while the host name is
+    // still being looked up.
+    void AbandonConnectWhen(const std::atomic<int>* flag);
 
     HWND Window() const { return window.load(); }
     unsigned EventMessage() const { return eventMessage.load(); }
@@ -57,5 +61,6 @@ private:
     std::atomic<unsigned> eventMessage{0};
     std::atomic<unsigned> codePage{0};
     std::atomic<const std::atomic<int>*> stopFlag{nullptr};
+    std::atomic<const std::atomic<int>*> abandonFlag{nullptr};
     SharedSocket socket;
 };

@@ -111,6 +111,30 @@ TEST_CASE("connection thread: sign-on, server lines, user disconnect, next attem
     CHECK(fixture.Stop());
 }
 
+TEST_CASE("connection thread: a Disconnect while the attempt looks for the server abandons it unsent") {
+    ThreadFixture fixture;
+    // The user disconnects on seeing "Connecting", before the socket is open.
+    fixture.events.onEvent = [&](const IrcEvent& event) {
+        if (event.kind == IrcEventKind::Status) fixture.frame.userDisconnect = 1;
+    };
+    fixture.Wake();
+    REQUIRE(fixture.WaitFor("Status * Connecting to server..."));
+    REQUIRE(fixture.events.PumpUntil([&] { return fixture.frame.userDisconnect == 0; }));
+    if (fixture.server.TryAccept()) CHECK(fixture.server.WaitForClose());
+    CHECK(fixture.server.received.empty());
+    fixture.events.PumpUntil([] { return false; }, 300);
+    CHECK(fixture.events.events == std::vector<std::string>{"Status * Connecting to server..."});
+
+    // A Disconnect left over from before the next attempt does not stop it.
+    fixture.events.onEvent = nullptr;
+    fixture.server.CloseClient();
+    fixture.frame.userDisconnect = 1;
+    fixture.Wake();
+    REQUIRE(fixture.Accept());
+    CHECK(fixture.WaitFor("Connected"));
+    CHECK(fixture.Stop());
+}
+
 TEST_CASE("connection thread: quit during a flood ends the thread by itself") {
     ThreadFixture fixture;
     fixture.Wake();
