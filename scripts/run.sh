@@ -79,7 +79,7 @@ wine "$build/zelto.exe" </dev/null &
 client=$!
 
 if [ -n "$screenshot" ]; then
-  if wine "$build/tools/zelto_window.exe" wait 30000 </dev/null; then
+  if wine "$build/tools/zelto_window.exe" wait 90000 </dev/null; then
     # The demo's picture shows the channel, once joined and greeted by zbot.
     [ "$demo" = 1 ] && wine "$build/tools/zdrive.exe" wait-text "Now talking in #zelto" 60000 </dev/null && sleep 2
     sleep 1  # let the window paint

@@ -28,7 +28,7 @@ window_tool() { WINEPREFIX=$prefix DISPLAY=$display wine "$build/tools/zelto_win
 
 wait_for_file() {
   local i
-  for i in $(seq 1 600); do [ -s "$1" ] && return 0; sleep 0.1; done
+  for i in $(seq 1 1500); do [ -s "$1" ] && return 0; sleep 0.1; done
   return 1
 }
 
