@@ -168,8 +168,8 @@ def conversation(c, server, shots, family):
             # The server goes away and comes back: the program reconnects by itself
             # after the reconnect delay and joins its tabs' channels again.
             bob.close()
+            lost = time.time()  # taken before the server goes, so the delay is never understated
             irc.stop()
-            lost = time.time()
             time.sleep(1)
             irc.start()
             c.require("reconnected after the server came back",
@@ -180,7 +180,7 @@ def conversation(c, server, shots, family):
             mark = bob.mark()
             bob.send("JOIN #chan")
             rejoined = sees_in_channel(bob, "zelto2", mark, names=True)
-            c.check("channel joined again after the reconnection", rejoined, zelto.views()[0][1][-600:])
+            c.check("channel joined again after the reconnection", rejoined, system_answers(zelto))
             join_if_missing(rejoined, zelto, bob, "zelto2", mark)
 
             mark = bob.mark()
@@ -193,7 +193,7 @@ def conversation(c, server, shots, family):
             zelto.command(CONNECT)
             c.require("connects again", wait_count(zelto, "* Connected to server", 3, 30), zelto.views())
             rejoined = sees_in_channel(bob, "zelto2", mark)
-            c.check("channel joined again after Connect", rejoined, zelto.views()[0][1][-600:])
+            c.check("channel joined again after Connect", rejoined, system_answers(zelto))
             join_if_missing(rejoined, zelto, bob, "zelto2", mark)
             mark = bob.mark()
             zelto.command(QUIT)
@@ -218,6 +218,12 @@ def sees_in_channel(peer, nick, mark, channel="#chan", names=False):
     if reply and re.search(rf"[:@+ ]{nick}( |$)", reply.split(" :", 1)[1]):
         return True
     return peer.wait_for(rf"^:{nick}!\S+ JOIN :?{channel}$", 15, mark) is not None
+
+
+def system_answers(zelto):
+    """The System tab's lines that tell why a join went wrong (the server's refusals)."""
+    lines = zelto.views()[0][1].splitlines()
+    return [line for line in lines if "regist" in line or "#chan" in line] or lines[-5:]
 
 
 def join_if_missing(joined, zelto, peer, nick, mark, channel="#chan"):
