@@ -6,6 +6,7 @@
 //   wine build/bench/chat_view_bench.exe
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -53,18 +54,38 @@ std::wstring Fragment(int n) {
     }
 }
 
-// Appends fragments 1..100000 through `append`, printing the time per fragment
-// over the last WINDOW appends before each checkpoint; `atCheckpoint` runs
-// after each checkpoint's figures (untimed).
+// Median and mean of timed runs in microseconds: the median is what a run
+// costs when the shared machine leaves us alone, the mean includes the rare
+// expensive ones (an automatic reset, a burst of other load).
+struct Timing {
+    double median;
+    double mean;
+};
+
+Timing Summarise(std::vector<double> seconds) {
+    double total = 0;
+    for (double s : seconds) total += s;
+    std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+    return {seconds[seconds.size() / 2] * 1e6, total / seconds.size() * 1e6};
+}
+
+// Appends fragments 1..100000 through `append`, timing each of the last WINDOW
+// appends before each checkpoint; `atCheckpoint` runs after each checkpoint's
+// figures (untimed).
 void Measure(const char* what, const std::function<void(int)>& append, const std::function<void(int)>& atCheckpoint) {
     int done = 0;
     for (int checkpoint : CHECKPOINTS) {
         int windowStart = checkpoint > WINDOW ? checkpoint - WINDOW : 0;
         while (done < windowStart) append(++done);
-        double start = Now();
-        while (done < checkpoint) append(++done);
-        double perFragment = (Now() - start) / (checkpoint - windowStart);
-        std::printf("%-44s after %6d appends: %8.1f us per fragment\n", what, checkpoint, perFragment * 1e6);
+        std::vector<double> times;
+        while (done < checkpoint) {
+            double start = Now();
+            append(++done);
+            times.push_back(Now() - start);
+        }
+        Timing timing = Summarise(times);
+        std::printf("%-40s after %6d appends: median %7.1f us, mean %7.1f us per fragment\n", what, checkpoint,
+                    timing.median, timing.mean);
         std::fflush(stdout);
         atCheckpoint(checkpoint);
     }
@@ -74,12 +95,15 @@ void MeasureRepaint(HWND view, int fragments) {
     HWND pane = GetWindow(view, GW_CHILD);
     SendMessageW(pane, WM_VSCROLL, SB_BOTTOM, 0);
     PumpMessages();
-    const int repaints = 200;
-    double start = Now();
-    for (int i = 0; i < repaints; ++i) RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    double perRepaint = (Now() - start) / repaints;
-    std::printf("%-44s with %6d fragments:   %8.1f us per repaint\n", "  repaint of the full view", fragments,
-                perRepaint * 1e6);
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+        double start = Now();
+        RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        times.push_back(Now() - start);
+    }
+    Timing timing = Summarise(times);
+    std::printf("%-40s with %6d fragments: median %7.1f us, mean %7.1f us per repaint\n",
+                "  repaint of the full view", fragments, timing.median, timing.mean);
     std::fflush(stdout);
 }
 
