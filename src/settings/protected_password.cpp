@@ -30,8 +30,7 @@ std::wstring ReadPassword(RegistryKey& key, const wchar_t* name, const std::wstr
         WritePassword(key, name, defaultPassword);
         return defaultPassword;
     }
-    if (value.type == REG_BINARY) return Unprotect(value.bytes);
-    return key.readText(name, nullptr);
+    return value.type == REG_BINARY ? Unprotect(value.bytes) : value.text();
 }
 
 bool WritePassword(RegistryKey& key, const wchar_t* name, const std::wstring& password) {

@@ -1,8 +1,6 @@
 #include "settings/registry_key.h"
 
-namespace {
-
-std::wstring TextOfBytes(const std::vector<BYTE>& bytes) {
+std::wstring RegistryKey::RawValue::text() const {
     std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
     if (!text.empty()) memcpy(&text[0], bytes.data(), text.size() * sizeof(wchar_t));
     // A stored terminator (or anything after an inner zero) is not part of the text.
@@ -11,17 +9,11 @@ std::wstring TextOfBytes(const std::vector<BYTE>& bytes) {
     return text;
 }
 
-}  // namespace
-
 RegistryKey::RegistryKey(HKEY root, const wchar_t* path) {
     HKEY opened = nullptr;
     if (RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
                         &opened, nullptr) == ERROR_SUCCESS)
-        key = opened;
-}
-
-RegistryKey::~RegistryKey() {
-    if (key) RegCloseKey(key);
+        key.reset(opened);
 }
 
 bool RegistryKey::readRaw(const wchar_t* name, RawValue& value) const {
@@ -29,10 +21,10 @@ bool RegistryKey::readRaw(const wchar_t* name, RawValue& value) const {
     for (;;) {
         DWORD type = REG_NONE;
         DWORD size = 0;
-        if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+        if (RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
         value.bytes.resize(size);
-        LONG result = RegQueryValueExW(key, name, nullptr, &type, value.bytes.empty() ? nullptr : value.bytes.data(),
-                                       &size);
+        BYTE* data = value.bytes.empty() ? nullptr : value.bytes.data();
+        LONG result = RegQueryValueExW(key.get(), name, nullptr, &type, data, &size);
         if (result == ERROR_MORE_DATA) continue;  // the value grew in between
         if (result != ERROR_SUCCESS) return false;
         value.bytes.resize(size);
@@ -43,7 +35,7 @@ bool RegistryKey::readRaw(const wchar_t* name, RawValue& value) const {
 
 std::wstring RegistryKey::readText(const wchar_t* name, const wchar_t* defaultText) {
     RawValue value;
-    if (readRaw(name, value)) return TextOfBytes(value.bytes);
+    if (readRaw(name, value)) return value.text();
     if (!defaultText) return std::wstring();
     writeText(name, defaultText);
     return defaultText;
@@ -63,13 +55,13 @@ uint32_t RegistryKey::readNumber(const wchar_t* name, uint32_t defaultNumber) {
 size_t RegistryKey::readMultiText(const wchar_t* name, wchar_t* buffer, size_t capacity) {
     if (!key) return 0;
     DWORD size = static_cast<DWORD>(capacity * sizeof(wchar_t));
-    if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
         return 0;
     return size / sizeof(wchar_t);
 }
 
 bool RegistryKey::write(const wchar_t* name, DWORD type, const void* data, size_t size) {
-    return key && RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
+    return key && RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
                       ERROR_SUCCESS;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/scoped_handles.h"
+
 // Every setting, the macros and the byte totals live under this key of
 // HKEY_CURRENT_USER.
 inline constexpr const wchar_t* PRODUCT_KEY = L"Software\\Zelto";
@@ -16,11 +18,10 @@ public:
     // Opens the key, creating it when missing. On failure the key stays
     // invalid and every later read returns its default, every write fails.
     explicit RegistryKey(HKEY root = HKEY_CURRENT_USER, const wchar_t* path = PRODUCT_KEY);
-    ~RegistryKey();
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
 
-    bool isOpen() const { return key != nullptr; }
+    bool isOpen() const { return static_cast<bool>(key); }
 
     // The stored value as text, whatever its type. A missing or unreadable
     // value is created with the default (REG_SZ), which is returned; a null
@@ -35,6 +36,8 @@ public:
     struct RawValue {
         DWORD type = REG_NONE;
         std::vector<BYTE> bytes;
+        // The bytes as text, up to the first zero, whatever the type.
+        std::wstring text() const;
     };
     // The value's type and bytes as stored; false when missing or unreadable.
     bool readRaw(const wchar_t* name, RawValue& value) const;
@@ -47,5 +50,5 @@ public:
 private:
     bool write(const wchar_t* name, DWORD type, const void* data, size_t size);
 
-    HKEY key = nullptr;
+    ScopedKey key;
 };
