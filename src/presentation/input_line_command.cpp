@@ -10,7 +10,7 @@ struct CommandWord {
 };
 
 // Words that share a letter are tried in this order ("/mode " before "/me ").
-constexpr CommandWord kWords[] = {
+constexpr CommandWord COMMAND_WORDS[] = {
     {L'j', L"oin ", TextCommandKind::Join},
     {L'm', L"ode ", TextCommandKind::Mode},
     {L'm', L"e ", TextCommandKind::Me},
@@ -36,7 +36,7 @@ TextCommand ParseCommandLine(const std::wstring& line) {
     if (line.size() < 2) return {TextCommandKind::Raw, L""};
     wchar_t letter = AsciiLower(line[1]);
     bool knownLetter = false;
-    for (const CommandWord& word : kWords) {
+    for (const CommandWord& word : COMMAND_WORDS) {
         if (word.letter != letter) continue;
         knownLetter = true;
         std::wstring rest(word.rest);
