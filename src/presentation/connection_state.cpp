@@ -20,6 +20,9 @@ void SetReconnectDelayForTesting(UINT milliseconds) {
 
 // Delivered once the sign-on lines are sent.
 void PresentConnected(MainFrame& frame, IrcEvent&) {
+    // The user pressed Disconnect while this event was on its way: the
+    // connection is being closed and must not be shown as up.
+    if (frame.userDisconnect) return;
     frame.serverConnected = 1;
     frame.connecting = 0;
     AppendToSystem(frame, LF::FormatSysLine(LoadText(IDS_CONNECTED)));

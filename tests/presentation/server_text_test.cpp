@@ -77,3 +77,11 @@ TEST_CASE("connected: flags, the connected line and a join for every tab in tab 
     CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #a", "JOIN bob"});
     main.frame.connection.Disconnect();
 }
+
+TEST_CASE("connected after the user pressed Disconnect changes nothing") {
+    MainWindow main;
+    main.frame.userDisconnect = 1;
+    main.DeliverTexts(K::Connected);
+    CHECK(main.frame.serverConnected == 0);
+    CHECK(main.LastLine(L"System") == L"Welcome to Zelto!");
+}
