@@ -3,6 +3,7 @@
 #include "app/layout_values.h"
 #include "app/scoped_handles.h"
 #include "mobile/device_platform.h"
+#include "mobile/form_navigation.h"
 #include "mobile/gestures.h"
 #include "mobile/shell_services.h"
 #include "mobile/soft_key_bar.h"
@@ -101,9 +102,18 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     return DefSubclassProc(dialog, message, wParam, lParam);
 }
 
+// Single-line edits and buttons do not use Up and Down themselves; on
+// Smartphone those keys move on to the neighbouring control.
+bool UpDownMovesOn(HWND child) {
+    if (!isSmartphone) return false;
+    if (HasWindowClass(child, L"Button")) return true;
+    return HasWindowClass(child, L"Edit") && !(GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE);
+}
+
 BOOL CALLBACK PrepareChild(HWND child, LPARAM) {
     if (HasWindowClass(child, L"Edit")) AcceptInputModes(child);
     else if (HasWindowClass(child, WC_LISTVIEWW)) EnableTapAndHold(child);
+    if (GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) PrepareFormControl(child, UpDownMovesOn(child));
     return TRUE;
 }
 

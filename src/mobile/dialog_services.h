@@ -22,7 +22,8 @@ struct SHINITDLGINFO {
 // what the flags ask, it prepares the dialog's children the way the device
 // does: edits accept EM_SETINPUTMODE, list views report tap-and-hold
 // (GN_CONTEXTMENU, see gestures.h), an up-down control whose buddy is a list
-// box becomes a spinner for it (see spinner_list.h), and the dialog answers
+// box becomes a spinner for it (see spinner_list.h), the controls follow the
+// device's form navigation (see form_navigation.h), and the dialog answers
 // DM_RESETSCROLL itself. The OK button follows isSmartphone (none on
 // Smartphone). FALSE when the record is null or names no window.
 BOOL SHInitDialog(SHINITDLGINFO* info);

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "mobile/form_navigation.h"
 #include "mobile/window_class.h"
 
 namespace {
@@ -27,19 +28,16 @@ int StepOfKey(WPARAM key) {
 LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     switch (message) {
     case WM_KEYDOWN:
+        // Left and right are the list's; up and down move between the dialog's controls.
         if (int step = StepOfKey(wParam)) {
             StepList(list, step);
             return 0;
         }
+        if (IsFormNavigationKey(wParam)) {
+            MoveFocusForKey(list, wParam);
+            return 0;
+        }
         break;
-    case WM_GETDLGCODE: {
-        // Left and right are the list's; up and down move between the dialog's controls.
-        LRESULT code = DefSubclassProc(list, message, wParam, lParam);
-        auto* key = reinterpret_cast<const MSG*>(lParam);
-        if (key && key->message == WM_KEYDOWN && (key->wParam == VK_UP || key->wParam == VK_DOWN))
-            code &= ~DLGC_WANTARROWS;
-        return code;
-    }
     case WM_NCDESTROY:
         RemoveWindowSubclass(list, ListProc, id);
         break;

@@ -5,7 +5,7 @@
 // entries, wrapping from the last to the first and back; each step selects the
 // entry and tells the list's parent
 // WM_COMMAND(MAKEWPARAM(listId, LBN_SELCHANGE), list).
-// Up and down are left to the dialog (they move between controls).
+// Up and down move the focus to the previous / next control of the dialog.
 //
 // In a dialog template: a LISTBOX (LBS_NOTIFY, one line high) followed by
 // CONTROL "", spinId, UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_HORZ | UDS_ALIGNRIGHT |

@@ -9,6 +9,9 @@
 #include "mobile/dialog_fixture.h"
 #include "mobile/window_fixture.h"
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 constexpr WORD EDIT_ID = 100;
@@ -166,4 +169,53 @@ TEST_CASE("a dialog's edits accept and remember the input mode; other edits do n
         return TRUE;
     });
     CHECK(mode == IM_NUMBERS);
+}
+
+TEST_CASE("Up and Down move between a form's controls on Smartphone; a control that gets the focus is scrolled into view") {
+    constexpr WORD A = 101, B = 102, C = 103, D = 104;
+    DialogTemplate form(WS_POPUP | WS_CAPTION | WS_VSCROLL, 150, 100, L"Form");
+    form.Control(L"Static", 0xFFFF, 0, 4, 4, 100, 10, L"A:")
+        .Control(L"Edit", A, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 4, 14, 100, 12)
+        .Control(L"Static", 0xFFFF, 0, 4, 30, 100, 10, L"B:")
+        .Control(L"Edit", B, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 4, 40, 100, 12)
+        .Control(L"Button", C, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 56, 100, 12, L"C")
+        .Control(L"Edit", D, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 4, 160, 100, 12);  // below the dialog
+    const WPARAM keys[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP};
+    struct Case {
+        bool smartphone;
+        std::vector<int> focus;  // after each key
+    } cases[] = {{true, {B, C, D, C}}, {false, {A, A, A, A}}};
+    for (const Case& c : cases) {
+        CAPTURE(c.smartphone);
+        FamilyScope family(c.smartphone);
+        std::vector<int> focus, scrolledTo;
+        int expectedScroll = 0;
+        RunDialog(form, nullptr, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+            if (message == WM_INITDIALOG) {
+                InitFullScreen(dialog, 0);
+                RECT area, box;
+                GetClientRect(dialog, &area);
+                GetWindowRect(GetDlgItem(dialog, D), &box);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+                expectedScroll = box.bottom - area.bottom;
+                SetFocus(GetDlgItem(dialog, A));
+                PostMessageW(dialog, WM_APP, 0, 0);
+                return FALSE;
+            }
+            if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBPOSITION) scrolledTo.push_back(HIWORD(wParam));
+            if (message != WM_APP) return FALSE;
+            if (wParam > 0) focus.push_back(GetDlgCtrlID(GetFocus()));
+            if (wParam < std::size(keys)) {
+                PostKey(GetFocus(), keys[wParam]);
+                PostMessageW(dialog, WM_APP, wParam + 1, 0);
+            } else {
+                if (!c.smartphone) SetFocus(GetDlgItem(dialog, D));  // as a tap or the Tab key does
+                EndDialog(dialog, IDOK);
+            }
+            return TRUE;
+        });
+        CHECK(focus == c.focus);
+        CHECK(expectedScroll > 0);
+        CHECK(scrolledTo == std::vector<int>{expectedScroll});
+    }
 }

@@ -85,7 +85,7 @@ TEST_CASE("the spinner list steps with wrap-around on left, right and spinner cl
             reported.push_back(static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)));
         if (message == WM_APP) {
             focusAfterDown = GetFocus();
-            nextControl = GetNextDlgGroupItem(dialog, list, FALSE);
+            nextControl = GetDlgItem(dialog, NEXT_EDIT_ID);
             EndDialog(dialog, IDOK);
         }
         return FALSE;
