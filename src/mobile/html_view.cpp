@@ -18,13 +18,13 @@ void HtmlView::Clear() {
     layout_.Reset(viewWidth_ - 2 * MARGIN);
     scrollY_ = 0;
     UpdateScrollBar();
-    InvalidateRect(pane_, nullptr, FALSE);
+    InvalidateAll();
 }
 
 void HtmlView::AddStyleSheet(const std::wstring& sheet) {
     COLORREF before = BackgroundOf(document_);
     document_.AddStyleSheet(sheet);
-    if (BackgroundOf(document_) != before) InvalidateRect(pane_, nullptr, FALSE);
+    if (BackgroundOf(document_) != before) InvalidateAll();
 }
 
 void HtmlView::Append(const std::wstring& text, bool asHtml) {
@@ -32,8 +32,10 @@ void HtmlView::Append(const std::wstring& text, bool asHtml) {
     document_.Append(text, asHtml);
     layout_.Extend(document_, fonts_);
     UpdateScrollBar();
-    RECT changed = {0, changedFrom - scrollY_, viewWidth_, layout_.TotalHeight() - scrollY_};
-    if (changed.bottom > 0 && changed.top < viewHeight_) InvalidateRect(pane_, &changed, FALSE);
+    if (pendingTop_ >= pendingBottom_) pendingTop_ = changedFrom;
+    pendingTop_ = std::min(pendingTop_, changedFrom);
+    pendingBottom_ = std::max(pendingBottom_, layout_.TotalHeight());
+    ScheduleScreenUpdate();
 }
 
 void HtmlView::Resize(int width, int height) {
@@ -48,10 +50,14 @@ void HtmlView::Resize(int width, int height) {
 void HtmlView::Relayout() {
     layout_.Reset(viewWidth_ - 2 * MARGIN);
     layout_.Extend(document_, fonts_);
-    InvalidateRect(pane_, nullptr, FALSE);
+    InvalidateAll();
 }
 
 void HtmlView::Paint(HDC dc, const RECT& clip) {
+    PaintHtml(PaintView{dc, clip, shownY_, MARGIN}, document_, layout_, fonts_);
+}
+
+void HtmlView::PaintCurrent(HDC dc, const RECT& clip) {
     PaintHtml(PaintView{dc, clip, scrollY_, MARGIN}, document_, layout_, fonts_);
 }
 
@@ -88,13 +94,36 @@ void HtmlView::ScrollToThumb() {
 void HtmlView::ScrollTo(int y) {
     int target = std::clamp(y, 0, MaxScroll());
     if (target == scrollY_) return;
-    int delta = scrollY_ - target;
     scrollY_ = target;
-    if (std::abs(delta) < viewHeight_)
-        ScrollWindowEx(pane_, 0, delta, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-    else
-        InvalidateRect(pane_, nullptr, FALSE);
     UpdateScrollBar();
+    ScheduleScreenUpdate();
+}
+
+void HtmlView::ScheduleScreenUpdate() {
+    if (!screenDue_ && SetTimer(pane_, SCREEN_TIMER, SCREEN_DELAY_MS, nullptr)) screenDue_ = true;
+    if (!screenDue_) UpdateScreen();  // no timer to be had: keep the screen right at once
+}
+
+// Everything on screen is redrawn at the next paint, at whatever shownY_ is
+// then; the pending parts are covered by it.
+void HtmlView::InvalidateAll() {
+    InvalidateRect(pane_, nullptr, FALSE);
+    ScheduleScreenUpdate();
+}
+
+void HtmlView::UpdateScreen() {
+    KillTimer(pane_, SCREEN_TIMER);
+    screenDue_ = false;
+    int delta = shownY_ - scrollY_;
+    shownY_ = scrollY_;
+    if (delta != 0 && std::abs(delta) < viewHeight_)
+        ScrollWindowEx(pane_, 0, delta, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    else if (delta != 0)
+        InvalidateRect(pane_, nullptr, FALSE);
+    RECT changed = {0, pendingTop_ - scrollY_, viewWidth_, pendingBottom_ - scrollY_};
+    if (changed.bottom > changed.top && changed.bottom > 0 && changed.top < viewHeight_)
+        InvalidateRect(pane_, &changed, FALSE);
+    pendingTop_ = pendingBottom_ = 0;
 }
 
 void HtmlView::UpdateScrollBar() {

@@ -1,6 +1,9 @@
 #pragma once
 // The state behind one viewer window: its document, the lines laid out to the
 // inner window's width, the fonts and the scroll position.
+// The document, the layout and the scroll position change at once; the pixels
+// follow a moment later (SCREEN_TIMER), so a flood of lines that each scroll
+// to the end costs one scroll and one paint per interval, not one per line.
 #include <windows.h>
 
 #include <string>
@@ -19,7 +22,10 @@ public:
 
     // The inner window changed size: re-lay out when the width changed.
     void Resize(int width, int height);
+    // Paint draws what the screen shows now; PaintCurrent draws the document at
+    // its current scroll position (for a picture of the whole view).
     void Paint(HDC dc, const RECT& clip);
+    void PaintCurrent(HDC dc, const RECT& clip);
 
     enum class Step { LineUp, LineDown, PageUp, PageDown, Top, Bottom };
     void Scroll(Step step);
@@ -33,16 +39,22 @@ public:
 
     // The scroll bar's delayed redraw is due (SCROLL_BAR_TIMER fired).
     void RedrawScrollBar();
+    // Brings the screen up to the document and the scroll position (SCREEN_TIMER fired).
+    void UpdateScreen();
 
     static constexpr int MARGIN = 2;
     static constexpr UINT_PTR SCROLL_BAR_TIMER = 1;
     static constexpr UINT SCROLL_BAR_DELAY_MS = 100;
+    static constexpr UINT_PTR SCREEN_TIMER = 2;
+    static constexpr UINT SCREEN_DELAY_MS = 40;
 
 private:
     int MaxScroll() const;
     int LineStep() const;
     void UpdateScrollBar();
     void Relayout();
+    void ScheduleScreenUpdate();
+    void InvalidateAll();
 
     HWND pane_;
     HtmlDocument document_;
@@ -52,4 +64,10 @@ private:
     int viewHeight_ = 0;
     int scrollY_ = 0;
     bool scrollBarDue_ = false;
+    // What the pane's pixels show: the document scrolled to shownY_. Parts of
+    // the document that changed since, in document y, are pending.
+    int shownY_ = 0;
+    int pendingTop_ = 0;
+    int pendingBottom_ = 0;
+    bool screenDue_ = false;
 };

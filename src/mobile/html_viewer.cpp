@@ -99,7 +99,7 @@ LRESULT OnPaint(HWND pane, HtmlView& view, WPARAM, LPARAM) {
 LRESULT OnPrintClient(HWND pane, HtmlView& view, WPARAM dc, LPARAM) {
     RECT client = {};
     GetClientRect(pane, &client);
-    view.Paint(reinterpret_cast<HDC>(dc), client);
+    view.PaintCurrent(reinterpret_cast<HDC>(dc), client);
     return 0;
 }
 
@@ -147,9 +147,15 @@ LRESULT OnMouseWheel(HWND, HtmlView& view, WPARAM wParam, LPARAM) {
 }
 
 LRESULT OnPaneTimer(HWND pane, HtmlView& view, WPARAM timer, LPARAM lParam) {
-    if (timer != HtmlView::SCROLL_BAR_TIMER) return DefWindowProcW(pane, WM_TIMER, timer, lParam);
-    view.RedrawScrollBar();
-    return 0;
+    if (timer == HtmlView::SCROLL_BAR_TIMER) {
+        view.RedrawScrollBar();
+        return 0;
+    }
+    if (timer == HtmlView::SCREEN_TIMER) {
+        view.UpdateScreen();
+        return 0;
+    }
+    return DefWindowProcW(pane, WM_TIMER, timer, lParam);
 }
 
 LRESULT OnGetDialogCode(HWND, HtmlView&, WPARAM, LPARAM) {
