@@ -20,6 +20,15 @@ void ChatTabs::RefreshMenus() const {
     if (owner) owner->UpdateMenus();
 }
 
+// Arming a timer costs a round trip to the window server, a real share of a
+// line in a flood; re-arming it within a tenth of a second of the last time
+// only moves the moment it fires by that much.
 void ChatTabs::StartScrollTimer() const {
-    if (HWND window = MainWindow()) SetTimer(window, SCROLL_TIMER, 1000, nullptr);
+    constexpr DWORD REARM_AFTER_MS = 100;
+    DWORD now = GetTickCount();
+    if (scrollTimerArmed && now - scrollTimerArmedAt < REARM_AFTER_MS) return;
+    HWND window = MainWindow();
+    if (!window || !SetTimer(window, SCROLL_TIMER, 1000, nullptr)) return;
+    scrollTimerArmed = true;
+    scrollTimerArmedAt = now;
 }

@@ -85,6 +85,8 @@ private:
     void RedrawStrip() const;
     void ScrollToEnd(const ChatTab& tab) const;
     void StartScrollTimer() const;
+    mutable bool scrollTimerArmed = false;
+    mutable DWORD scrollTimerArmedAt = 0;
 
     // What the tab set needs of the main window.
     HWND MainWindow() const;

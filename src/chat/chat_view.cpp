@@ -81,6 +81,8 @@ void ChatTabs::ClearActiveTab() {
 void ChatTabs::ScrollToEnd(const ChatTab& tab) const {
     HWND inner = tab.view ? GetWindow(tab.view, GW_CHILD) : nullptr;
     if (!inner) return;
-    PostMessageW(inner, WM_VSCROLL, SB_BOTTOM, 0);
-    PostMessageW(inner, WM_KEYDOWN, VK_END, 0);
+    // Sent, not posted: the view is ours, so this is a plain call, where a post
+    // and its retrieval are two round trips to the window server per line.
+    SendMessageW(inner, WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(inner, WM_KEYDOWN, VK_END, 0);
 }
