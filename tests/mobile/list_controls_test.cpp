@@ -94,6 +94,40 @@ TEST_CASE("the spinner list steps with wrap-around on left, right and spinner cl
     CHECK(focusAfterDown == nextControl);
 }
 
+TEST_CASE("a spinner list shows its entry highlighted only while it has the focus") {
+    COLORREF unfocused = 0, focused = 0;
+    RunDialog(SpinnerForm(), nullptr, [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        HWND list = GetDlgItem(dialog, LIST_ID);
+        auto background = [&] {
+            UpdateWindow(list);
+            RECT area;
+            GetClientRect(list, &area);
+            HDC dc = GetDC(list);
+            COLORREF colour = GetPixel(dc, area.right - 2, area.bottom / 2);  // beside the text
+            ReleaseDC(list, dc);
+            return colour;
+        };
+        if (message == WM_INITDIALOG) {
+            Prepare(dialog);
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"x"));
+            SendMessageW(list, LB_SETCURSEL, 0, 0);
+            SetFocus(GetDlgItem(dialog, NEXT_EDIT_ID));
+            PostMessageW(dialog, WM_APP, 0, 0);
+            return FALSE;
+        }
+        if (message == WM_APP) {
+            ShowWindow(dialog, SW_SHOW);  // hidden windows paint nothing
+            unfocused = background();
+            SetFocus(list);
+            focused = background();
+            EndDialog(dialog, IDOK);
+        }
+        return FALSE;
+    });
+    CHECK(unfocused == GetSysColor(COLOR_WINDOW));
+    CHECK(focused == GetSysColor(COLOR_HIGHLIGHT));
+}
+
 TEST_CASE("an empty spinner list ignores the keys") {
     std::vector<int> reported;
     RunDialog(SpinnerForm(), nullptr, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
