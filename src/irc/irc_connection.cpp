@@ -59,9 +59,6 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
         Disconnect();
         return 1;
     }
-    IrcEvent event;
-    event.kind = IrcEventKind::Connected;
-    Deliver(event);
     return 0;
 }
 

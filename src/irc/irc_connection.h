@@ -24,7 +24,8 @@ public:
     void Attach(HWND window, unsigned eventMessage, unsigned codePage);
 
     // Connection thread. 0 once NICK/USER (and PASS when a password is set)
-    // are sent and the Connected event is delivered; 1 on any failure.
+    // are sent, 1 on any failure. Connected follows when the server welcomes
+    // us (001).
     int Connect(const char* host, int port, const char* nick, const char* user,
                 const char* fullName, const char* password);
     // Reads and parses until the connection ends; returns 1.

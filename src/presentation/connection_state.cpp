@@ -18,7 +18,7 @@ void SetReconnectDelayForTesting(UINT milliseconds) {
     reconnectDelay = milliseconds ? milliseconds : DEFAULT_RECONNECT_DELAY_MS;
 }
 
-// Delivered once the sign-on lines are sent.
+// Delivered when the server welcomes us (001).
 void PresentConnected(MainFrame& frame, IrcEvent&) {
     // The user pressed Disconnect while this event was on its way: the
     // connection is being closed and must not be shown as up.

@@ -30,6 +30,9 @@ TEST_CASE("Connect, Disconnect and Users List follow the connection") {
     CHECK_FALSE(Grayed(window, ID_DISCONNECT));
 
     REQUIRE(window.PumpUntil([&] { return server.Accept(0); }));
+    std::string line;
+    REQUIRE(window.PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind("USER ", 0) == 0; }));
+    server.Welcome("me");
     REQUIRE(window.PumpUntil([&] { return window->serverConnected != 0; }));
     CHECK(Grayed(window, ID_CONNECT));
     CHECK_FALSE(Grayed(window, ID_DISCONNECT));

@@ -37,8 +37,10 @@ struct ThreadFixture {
     // The thread delivers to this thread's window while it connects, so keep
     // handling messages meanwhile.
     bool Accept() {
+        server.received.clear();
         return events.PumpUntil([&] { return server.TryAccept(); });
     }
+    bool AcceptAndWelcome() { return Accept() && server.Welcome("me"); }
     bool WaitFor(const std::string& event) {
         return events.PumpUntil([&] { return events.Has(event); });
     }
@@ -104,7 +106,7 @@ TEST_CASE("connection thread: sign-on, server lines, user disconnect, next attem
     fixture.events.events.clear();
     fixture.server.CloseClient();
     fixture.Wake();
-    REQUIRE(fixture.Accept());
+    REQUIRE(fixture.AcceptAndWelcome());
     REQUIRE(fixture.WaitFor("Connected"));
     fixture.server.CloseClient();
     REQUIRE(fixture.WaitFor("ConnectionEnded"));
@@ -130,7 +132,7 @@ TEST_CASE("connection thread: a Disconnect while the attempt looks for the serve
     fixture.server.CloseClient();
     fixture.frame.userDisconnect = 1;
     fixture.Wake();
-    REQUIRE(fixture.Accept());
+    REQUIRE(fixture.AcceptAndWelcome());
     CHECK(fixture.WaitFor("Connected"));
     CHECK(fixture.Stop());
 }
@@ -138,7 +140,7 @@ TEST_CASE("connection thread: a Disconnect while the attempt looks for the serve
 TEST_CASE("connection thread: quit during a flood ends the thread by itself") {
     ThreadFixture fixture;
     fixture.Wake();
-    REQUIRE(fixture.Accept());
+    REQUIRE(fixture.AcceptAndWelcome());
     REQUIRE(fixture.WaitFor("Connected"));
     std::atomic<bool> flooding{true};
     std::thread flood([&] {

@@ -59,7 +59,8 @@ TEST_CASE("sign-on: exact lines in order, PASS only with a password") {
         REQUIRE(server.Accept());
         CHECK(server.ReadUntil("Full Name\r\n"));
         CHECK(server.received == test.lines);
-        CHECK(events.events == std::vector<std::string>{"Connected"});
+        // Connected waits for the server's welcome.
+        CHECK(events.events.empty());
         CHECK(connection.Nick() == "me");
     }
 }

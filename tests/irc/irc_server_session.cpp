@@ -110,6 +110,7 @@ TEST_CASE("a wrong server password is refused") {
     Client intruder;
     REQUIRE(intruder.SignOn(std::atoi(portText), "zwrong", "not-the-password") == 0);
     REQUIRE(Until([&] { return intruder.ended.load(); }));
-    CHECK(intruder.events.events == std::vector<std::string>{"Connected"});
+    // Never welcomed, so never connected.
+    CHECK(intruder.events.events.empty());
     CHECK_FALSE(intruder.connection.IsConnected());
 }

@@ -49,6 +49,14 @@ public:
         }
     }
 
+    // Reads the sign-on up to its USER line and answers it with the welcome
+    // that makes the client connected.
+    bool Welcome(const std::string& nick) {
+        if (!ReadUntil(" :Full Name\r\n")) return false;
+        Send(":irc.test 001 " + nick + " :Welcome\r\n");
+        return true;
+    }
+
     // Reads until `received` ends with `ending` or holds at least `bytes`
     // bytes, the peer closes, or the time runs out.
     bool ReadUntil(const std::string& ending, std::size_t bytes = ~std::size_t(0), int timeoutMs = 10000) {

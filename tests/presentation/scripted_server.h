@@ -63,6 +63,7 @@ public:
             pending.erase(0, end + 2);
         }
         received.insert(received.end(), lines.begin(), lines.end());
+        if (welcomes) WelcomeSignOn(lines);
         return lines;
     }
 
@@ -92,8 +93,18 @@ public:
     int port = 0;
     int accepted = 0;
     std::vector<std::string> received;  // every complete line, in order
+    bool welcomes = true;               // answers each USER line with 001
 
 private:
+    // The welcome a server sends once it accepts the sign-on.
+    void WelcomeSignOn(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            if (line.rfind("NICK ", 0) == 0) nick = line.substr(5);
+            if (line.rfind("USER ", 0) == 0) Send(":irc.test 001 " + nick + " :Welcome");
+        }
+    }
+
+    std::string nick;
     SOCKET listener = INVALID_SOCKET;
     SOCKET client = INVALID_SOCKET;
     std::string pending;

@@ -63,19 +63,39 @@ TEST_CASE("events are read in the server's code page") {
                 L"\u043f\u0440\u0438\u0432\u0435\u0442"});
 }
 
-TEST_CASE("connected: flags, the connected line and a join for every tab in tab order") {
+TEST_CASE("connected only on the welcome: flags, the connected line, then a join for every tab in tab order") {
     MainWindow main;
     main.Join("#a");
     main.Deliver({K::PrivMsg, "bob!b@host", ":hi", "me"});
-    main.frame.connecting = 1;
     ScriptedServer server;
-    REQUIRE(main.frame.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+    server.welcomes = false;
+    {
+        Settings& settings = main.frame.preferences.settings;
+        auto guard = settings.lockConnectionFields();
+        settings.Port = static_cast<uint32_t>(server.port);
+        settings.User = L"u";
+        settings.FullName = L"full";
+    }
+    main.frame.connecting = 1;
+    SetEvent(main.frame.wakeEvent.get());
+    auto poll = [&] { server.Poll(); };
+    REQUIRE(main.WaitUntil([&] { return server.Received("USER u * 0 :full"); }, 5000, poll));
+
+    // Signed on but not yet welcomed: a JOIN now would be refused.
+    main.WaitUntil([] { return false; }, 300, poll);
+    CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full"});
+    CHECK(main.frame.serverConnected == 0);
+    CHECK(main.frame.connecting == 1);
+    CHECK(main.CountLines(L"System", L"* Connected to server") == 0);
+
+    server.Send(":irc.test 001 me :Welcome");
+    REQUIRE(main.WaitUntil([&] { return server.Received("JOIN bob"); }, 5000, poll));
+    CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #a", "JOIN bob"});
     CHECK(main.frame.serverConnected == 1);
     CHECK(main.frame.connecting == 0);
-    CHECK(main.LastLine(L"System") == L"* Connected to server");
-    REQUIRE(main.WaitUntil([&] { return server.Received("JOIN bob"); }, 5000, [&] { server.Poll(); }));
-    CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #a", "JOIN bob"});
-    main.frame.connection.Disconnect();
+    Lines system = main.Lines(L"System");
+    REQUIRE(system.size() >= 2);
+    CHECK(Lines(system.end() - 2, system.end()) == Lines{L"* Connected to server", L"Welcome"});
 }
 
 TEST_CASE("connected after the user pressed Disconnect changes nothing") {

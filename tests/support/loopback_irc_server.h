@@ -25,6 +25,8 @@ public:
     // Every line until the client closes; false when it did not close in time.
     bool ReadUntilClosed(std::vector<std::string>& lines, int timeoutMs = 5000);
     void Send(const std::string& line);  // CR LF is added
+    // The welcome (001) a server sends once it accepts the sign-on.
+    void Welcome(const std::string& nick) { Send(":irc.test 001 " + nick + " :Welcome"); }
 
 private:
     bool Fill(int timeoutMs);  // false on time-out or when the client closed

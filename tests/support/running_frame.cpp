@@ -85,8 +85,10 @@ bool RunningFrame::ConnectTo(LoopbackIrcServer& server) {
     // attempt: the window keeps taking messages meanwhile.
     if (!PumpUntil([&] { return server.Accept(0); })) return false;
     std::string line;
-    for (const char* command : {"NICK ", "USER "})
-        if (!PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind(command, 0) == 0; })) return false;
+    if (!PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind("NICK ", 0) == 0; })) return false;
+    std::string nick = line.substr(5);
+    if (!PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind("USER ", 0) == 0; })) return false;
+    server.Welcome(nick);
     return PumpUntil([this] { return frame->serverConnected != 0; });
 }
 

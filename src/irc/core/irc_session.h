@@ -61,6 +61,9 @@ public:
     virtual int SendAll(const char* bytes, int length) = 0;
     // Hands one event to the window and returns once it has been handled.
     virtual void Deliver(IrcEvent& event) = 0;
+    // Delivers what follows the first ":" of `text` as a Status event, as a
+    // line no handler takes is shown.
+    void DeliverServerText(const char* text);
 
 protected:
     // Converts 8-bit text in the server's code page to UTF-16.
@@ -84,7 +87,6 @@ private:
     bool ProcessMode(char*& text);
     void ProcessNames(char* parameters);
     void ProcessNick(const char* oldNick, const char* parameters);
-    void DeliverServerText(const char* text);
 
     HandlerTable handlers;
     MemberList members;

@@ -22,9 +22,20 @@ constexpr HandlerEntry STANDARD_HANDLERS[] = {
     {"394", IrcEventKind::Status, false},       {"366", IrcEventKind::Status, false},
 };
 
+// The server has accepted the sign-on: only now is the connection usable
+// (a JOIN sent earlier is refused), and the welcome still shows as server text.
+int OnWelcome(const char* text, const IrcHeader*, IrcSession& session) {
+    IrcEvent connected;
+    connected.kind = IrcEventKind::Connected;
+    session.Deliver(connected);
+    if (text) session.DeliverServerText(text);
+    return 0;
+}
+
 }  // namespace
 
 void InstallStandardHandlers(IrcSession& session) {
+    session.AddHandler("001", &OnWelcome);
     for (const HandlerEntry& entry : STANDARD_HANDLERS) {
         if (!entry.delivers) {
             session.AddHandler(entry.command, [](const char*, const IrcHeader*, IrcSession&) { return 0; });
