@@ -89,7 +89,8 @@ TEST_CASE("connected only on the welcome: flags, the connected line, then a join
     CHECK(main.CountLines(L"System", L"* Connected to server") == 0);
 
     server.Send(":irc.test 001 me :Welcome");
-    REQUIRE(main.WaitUntil([&] { return server.Received("JOIN bob"); }, 5000, poll));
+    REQUIRE(main.WaitUntil([&] { return server.Received("JOIN bob") && main.LastLine(L"System") == L"Welcome"; },
+                           5000, poll));
     CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #a", "JOIN bob"});
     CHECK(main.frame.serverConnected == 1);
     CHECK(main.frame.connecting == 0);
