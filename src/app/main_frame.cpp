@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/font.h"
 #include "app/layout_values.h"
 #include "app/single_instance.h"
 #include "app/string_table.h"
@@ -152,12 +153,7 @@ void MainFrame::CreateInputLine() {
                                 clientWidth, inputHeight, window, reinterpret_cast<HMENU>(INPUT_EDIT_ID),
                                 GetModuleHandleW(nullptr), nullptr);
     AcceptInputModes(inputEdit);
-    LOGFONTW font = {};
-    font.lfHeight = -12;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    wcscpy_s(font.lfFaceName, L"Verdana");
-    inputFont.reset(CreateFontIndirectW(&font));
+    inputFont = CreateFaceFont(L"Verdana", -12);
     SendMessageW(inputEdit, WM_SETFONT, reinterpret_cast<WPARAM>(inputFont.get()), TRUE);
 }
 

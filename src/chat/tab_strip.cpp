@@ -1,5 +1,6 @@
 // The strip of tab labels above the views: a static control whose painting is
 // our own; taps reach the main window, which passes their x to StripClick.
+#include "app/font.h"
 #include "app/layout_values.h"
 #include "chat/chat_tabs.h"
 
@@ -33,12 +34,7 @@ HWND ChatTabs::CreateStrip(HWND parent, int controlId) {
     SetWindowLongPtrW(strip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     stripPrevProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(strip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChatTabs::StripProc)));
-    LOGFONTW font = {};
-    font.lfHeight = -10;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    wcscpy_s(font.lfFaceName, L"Verdana");
-    labelFont.reset(CreateFontIndirectW(&font));
+    labelFont = CreateFaceFont(L"Verdana", -10);
     return strip;
 }
 

@@ -1,5 +1,6 @@
 #include "mobile/soft_key_bar.h"
 
+#include "app/font.h"
 #include "app/scoped_handles.h"
 #include "mobile/device_platform.h"
 #include "mobile/soft_key_layout.h"
@@ -15,14 +16,7 @@ const COLORREF PRESSED_COLOR = RGB(49, 106, 197);
 const COLORREF LABEL_COLOR = RGB(255, 255, 255);
 const COLORREF DIVIDER_COLOR = RGB(96, 104, 120);
 
-ScopedFont CreateLabelFont() {
-    LOGFONTW font = {};
-    font.lfHeight = -12;
-    font.lfWeight = FW_BOLD;
-    font.lfCharSet = DEFAULT_CHARSET;
-    wcscpy_s(font.lfFaceName, L"Tahoma");
-    return ScopedFont(CreateFontIndirectW(&font));
-}
+ScopedFont CreateLabelFont() { return CreateFaceFont(L"Tahoma", -12, FW_BOLD); }
 
 using ScopedMenu = UniqueHandle<PointerHandleTraits<HMENU, &DestroyMenu>>;
 
