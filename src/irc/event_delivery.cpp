@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/code_page.h"
+#include "irc/event_hand_over.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void DeliverEvent(HWND window, UINT eventMessage, IrcEvent& event) {
         return;
     }
     std::lock_guard<std::mutex> oneInFlight(deliveryLock);
-    SendMessageW(window, eventMessage, 0, address);
+    if (!TryHandEvent(window, eventMessage, event)) SendMessageW(window, eventMessage, 0, address);
 }
 
 bool CompleteEvent(IrcEvent& event, unsigned codePage) {

@@ -11,6 +11,8 @@ constexpr size_t EVENT_FIELD_MAX_UNITS = 4096;
 // Sends the event to the window synchronously (wParam 0, lParam the event's
 // address) and returns once the window has handled it. Events from several
 // threads are handed over one at a time, each in the order its thread sent it.
+// While the window thread waits on its hand-over slot the event goes there
+// instead of through the message queue (event_hand_over.h).
 void DeliverEvent(HWND window, UINT eventMessage, IrcEvent& event);
 
 // On the window thread: converts the 8-bit origin and text of an event that

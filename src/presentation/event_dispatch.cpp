@@ -2,6 +2,7 @@
 // 8-bit data and hands it to the presenter of its kind.
 #include "app/main_frame.h"
 #include "irc/event_delivery.h"
+#include "irc/event_hand_over.h"
 #include "presentation/event_presenters.h"
 #include "presentation/presenter_support.h"
 
@@ -48,5 +49,6 @@ LRESULT MainFrame::OnIrcEvent(WPARAM, LPARAM lParam) {
     if (CompleteEvent(*event, SettingsOf(*this).CodePage)) PresentEvent(*this, *event);
     // Lets the connection thread go on with the next line at once.
     Sleep(0);
+    ServeHandedEvents();
     return 0;
 }

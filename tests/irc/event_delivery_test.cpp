@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "irc/event_delivery.h"
+#include "irc/event_hand_over.h"
 #include "support/message_window.h"
 
 namespace {
@@ -23,6 +24,8 @@ struct Receiver {
     int deepest = 0;
     bool allOnWindowThread = true;
     bool senderAlwaysWaiting = true;
+    bool serve = false;         // the window takes further events on its hand-over slot
+    int handedOver = 0;         // events that came through the slot, not as sent messages
     std::atomic<int> returned[2] = {{-1}, {-1}};  // last sequence number whose delivery returned
 };
 
@@ -45,7 +48,9 @@ LRESULT CALLBACK ReceiverProcedure(HWND window, UINT message, WPARAM wParam, LPA
     }
     r.senderAlwaysWaiting &= r.returned[sender].load() == sequence - 1;
     r.order[sender].push_back(sequence);
+    if (InSendMessageEx(nullptr) & ISMEX_REPLIED) ++r.handedOver;
     --r.depth;
+    if (r.serve) ServeHandedEvents();
     return 0;
 }
 
@@ -55,6 +60,8 @@ HWND CreateReceiverWindow() { return CreateMessageWindow(L"EventReceiverTest", R
 
 TEST_CASE("events from other threads arrive on the window thread one at a time, in order, while the sender waits") {
     Receiver state;
+    SUBCASE("the window answers sent messages only") {}
+    SUBCASE("the window also takes events on its hand-over slot") { state.serve = true; }
     receiver = &state;
     state.windowThread = GetCurrentThreadId();
     HWND window = CreateReceiverWindow();
@@ -88,6 +95,71 @@ TEST_CASE("events from other threads arrive on the window thread one at a time, 
         REQUIRE(arrived.size() == EVENTS_PER_SENDER);
         for (int i = 0; i < EVENTS_PER_SENDER; ++i) CHECK(arrived[i] == i);
     }
+    if (state.serve) CHECK(state.handedOver > EVENTS_PER_SENDER);
+    else CHECK(state.handedOver == 0);
+}
+
+namespace {
+
+struct Flood {
+    std::atomic<bool> stop{false};
+    std::atomic<int> delivered{0};
+    std::atomic<bool> senderDone{false};
+    int handled = 0;
+    int timerTicks = 0;
+    bool postedSeen = false;
+};
+Flood* flood = nullptr;
+constexpr UINT POSTED_DURING_FLOOD = WM_APP + 7;
+
+LRESULT CALLBACK FloodProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_IRC_EVENT:
+        ++flood->handled;
+        ServeHandedEvents();
+        return 0;
+    case WM_TIMER: ++flood->timerTicks; return 0;
+    case POSTED_DURING_FLOOD: flood->postedSeen = true; return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("while events keep coming through the hand-over, the window thread still takes its timers and posts") {
+    Flood state;
+    flood = &state;
+    HWND window = CreateMessageWindow(L"EventFloodTest", FloodProcedure);
+    REQUIRE(window);
+    SetTimer(window, 1, 20, nullptr);
+    std::thread sender([&] {
+        while (!state.stop) {
+            IrcEvent event;
+            event.kind = IrcEventKind::Status;
+            DeliverEvent(window, WM_IRC_EVENT, event);
+            if (++state.delivered == 200) PostMessageW(window, POSTED_DURING_FLOOD, 0, 0);
+        }
+        state.senderDone = true;
+    });
+    DWORD deadline = GetTickCount() + 20000;
+    while ((state.timerTicks < 5 || !state.postedSeen) && GetTickCount() < deadline) {
+        MSG message;
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+        DispatchMessageW(&message);
+    }
+    state.stop = true;
+    // The sender may be in a delivery: keep taking messages until it has ended.
+    while (!state.senderDone) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    sender.join();
+    DestroyWindow(window);
+
+    CHECK(state.timerTicks >= 5);
+    CHECK(state.postedSeen);
+    CHECK(state.handled == state.delivered);
 }
 
 TEST_CASE("completion converts the origin and text from the server's code page") {

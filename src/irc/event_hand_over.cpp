@@ -1,0 +1,116 @@
+#include "irc/event_hand_over.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// How long the window thread waits for the next event before going back to
+// its loop, and how often it looks at its message queue meanwhile.
+constexpr milliseconds IDLE_WAIT{2};
+constexpr milliseconds QUEUE_LOOK_INTERVAL{5};
+// Busy-waiting before sleeping; a hand-over in the middle of a flood then
+// takes no system call at all.
+constexpr microseconds SPIN{200};
+
+enum Slot : LONG { NOT_SERVING, WAITING, GIVEN };
+
+// What a sender hands over; written before the slot becomes GIVEN.
+struct Handed {
+    HWND window;
+    UINT message;
+    IrcEvent* event;
+};
+
+std::atomic<LONG> slot{NOT_SERVING};        // written by both sides
+std::atomic<Handed*> handed{nullptr};       // read by the window thread while GIVEN
+std::atomic<LONG> handledCount{0};          // advanced by the window thread
+std::atomic<bool> serving{false};          // one thread serves at a time
+
+bool SeveralProcessors() {
+    static const bool several = [] {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwNumberOfProcessors > 1;
+    }();
+    return several;
+}
+
+// Waits while value still equals unchanged, spinning first; false when the
+// deadline passes first.
+bool WaitForChange(std::atomic<LONG>& value, LONG unchanged, Clock::time_point deadline) {
+    if (SeveralProcessors()) {
+        const auto spinEnd = Clock::now() + SPIN;
+        while (value.load(std::memory_order_acquire) == unchanged) {
+            if (Clock::now() >= spinEnd) break;
+            YieldProcessor();
+        }
+    }
+    for (;;) {
+        if (value.load(std::memory_order_acquire) != unchanged) return true;
+        auto now = Clock::now();
+        if (now >= deadline) return false;
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - now).count() + 1;
+        WaitOnAddress(&value, &unchanged, sizeof unchanged, static_cast<DWORD>(left));
+    }
+}
+
+bool OtherMessagesWaiting() {
+    DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY));
+    return waiting != 0;
+}
+
+void HandleGiven() {
+    const Handed* given = handed.load(std::memory_order_acquire);
+    // The window is normally this thread's own, which makes this a plain call.
+    SendMessageW(given->window, given->message, 0, reinterpret_cast<LPARAM>(given->event));
+    slot.store(WAITING, std::memory_order_release);
+    handledCount.fetch_add(1, std::memory_order_release);
+    WakeByAddressSingle(&handledCount);
+}
+
+// Leaves the slot; an event handed over in the same instant is handled first.
+void StopServing() {
+    for (;;) {
+        LONG expected = WAITING;
+        if (slot.compare_exchange_strong(expected, NOT_SERVING, std::memory_order_acq_rel)) return;
+        HandleGiven();
+    }
+}
+
+}  // namespace
+
+bool TryHandEvent(HWND window, UINT eventMessage, IrcEvent& event) {
+    Handed given{window, eventMessage, &event};
+    handed.store(&given, std::memory_order_release);
+    const LONG ticket = handledCount.load(std::memory_order_acquire);
+    LONG expected = WAITING;
+    if (!slot.compare_exchange_strong(expected, GIVEN, std::memory_order_acq_rel)) return false;
+    WakeByAddressSingle(&slot);
+    WaitForChange(handledCount, ticket, Clock::time_point::max());
+    return true;
+}
+
+void ServeHandedEvents() {
+    if (!InSendMessage() || serving.exchange(true)) return;
+    if (OtherMessagesWaiting()) {
+        serving = false;
+        return;
+    }
+    ReplyMessage(0);
+    slot.store(WAITING, std::memory_order_release);
+    auto nextQueueLook = Clock::now() + QUEUE_LOOK_INTERVAL;
+    while (WaitForChange(slot, WAITING, Clock::now() + IDLE_WAIT)) {
+        HandleGiven();
+        if (Clock::now() >= nextQueueLook) {
+            if (OtherMessagesWaiting()) break;
+            nextQueueLook = Clock::now() + QUEUE_LOOK_INTERVAL;
+        }
+    }
+    StopServing();
+    serving = false;
+}

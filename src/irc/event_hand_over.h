@@ -1,0 +1,28 @@
+#pragma once
+// A shorter way for events from the connection thread to the window thread
+// while the window thread is busy taking them anyway. Each sent window message
+// costs several round trips to the window server under some platforms, which
+// caps a flood of lines far below what the view can show. After handling an
+// event sent from another thread, the window thread releases the sender and
+// waits a moment on a slot of its own for the next event; a sender that finds
+// it waiting hands the event over there and waits until it is handled, so the
+// window still handles every event synchronously, one at a time and in order,
+// through its own window procedure. Whenever the window thread has anything
+// else to do (input, timers, painting, posted messages) or no event comes, it
+// goes back to its message loop and events go as sent messages again.
+#include <windows.h>
+
+#include "irc/core/irc_event.h"
+
+// Sender side, for a window of another thread: hands the event to that
+// thread if it is waiting in ServeHandedEvents, and returns once the window
+// has handled eventMessage with it. Returns false, having done nothing, when no
+// thread is waiting; the caller then sends the message. Callers hand over one
+// event at a time.
+bool TryHandEvent(HWND window, UINT eventMessage, IrcEvent& event);
+
+// Window thread, at the end of handling a message sent from another thread:
+// replies to the sender, then handles handed events (each sent to its window
+// from this thread) until none comes for a moment or other messages wait.
+// Does nothing when the message came from this thread or while serving.
+void ServeHandedEvents();
