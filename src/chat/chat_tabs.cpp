@@ -109,6 +109,7 @@ bool ChatTabs::RemoveTab(const std::wstring& name) {
     ChatTab& removed = entries[found];
     if (removed.view) DestroyWindow(removed.view);
     removed.view = nullptr;
+    removed.viewPane = nullptr;
     removed.lineCount = 0;
     for (unsigned i = static_cast<unsigned>(found); i + 1 < count; ++i) entries[i] = std::move(entries[i + 1]);
     entries[count - 1] = ChatTab{};
@@ -120,6 +121,7 @@ void ChatTabs::DestroyViews() {
     for (unsigned i = 0; i < count; ++i) {
         if (entries[i].view) DestroyWindow(entries[i].view);
         entries[i].view = nullptr;
+        entries[i].viewPane = nullptr;
         entries[i].lineCount = 0;
     }
     count = 0;

@@ -25,6 +25,7 @@ struct ChatTab {
     bool unread = false;   // text arrived while not selected
     bool kicked = false;   // the user was kicked; closing sends no PART
     HWND view = nullptr;   // "DISPLAYCLASS" window, null when none
+    HWND viewPane = nullptr;  // the view's inner window, which scrolls
     int labelWidth = 0;    // text width + 4, at most 44
     unsigned lineCount = 0;                 // fragments since the last reset
     std::deque<std::wstring> recentLines;  // last RECENT_LINES fragments, oldest first

@@ -21,6 +21,7 @@ void ChatTabs::CreateView(ChatTab& tab, HWND parent, const RECT& area) {
     tab.view = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_CHILD, area.left, area.top, area.right - area.left,
                                area.bottom - area.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tab.view) MessageBoxW(nullptr, L"Unable to create HTML control", L"Error", MB_OK);
+    tab.viewPane = tab.view ? GetWindow(tab.view, GW_CHILD) : nullptr;
 }
 
 void ChatTabs::ResetDocument(ChatTab& tab) {
@@ -79,7 +80,7 @@ void ChatTabs::ClearActiveTab() {
 }
 
 void ChatTabs::ScrollToEnd(const ChatTab& tab) const {
-    HWND inner = tab.view ? GetWindow(tab.view, GW_CHILD) : nullptr;
+    HWND inner = tab.viewPane;
     if (!inner) return;
     // Sent, not posted: the view is ours, so this is a plain call, where a post
     // and its retrieval are two round trips to the window server per line.

@@ -15,7 +15,9 @@ struct Route {
     Handler handler;
 };
 
-HWND PaneOf(HWND viewer) { return GetWindow(viewer, GW_CHILD); }
+// The viewer keeps its pane's handle: asking the window tree for its child on
+// every message would cost a round trip to the window server each time.
+HWND PaneOf(HWND viewer) { return reinterpret_cast<HWND>(GetWindowLongPtrW(viewer, GWLP_USERDATA)); }
 
 HtmlView* ViewOfPane(HWND pane) {
     return pane ? reinterpret_cast<HtmlView*>(GetWindowLongPtrW(pane, GWLP_USERDATA)) : nullptr;
@@ -81,6 +83,7 @@ LRESULT CALLBACK ViewerProc(HWND viewer, UINT message, WPARAM wParam, LPARAM lPa
         GetClientRect(viewer, &client);
         HWND pane = CreateWindowExW(0, PANE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, client.right,
                                     client.bottom, viewer, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(viewer, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
         return pane ? 0 : -1;
     }
     return Dispatch(VIEWER_MAP, std::size(VIEWER_MAP), viewer, ViewOfPane(PaneOf(viewer)), message, wParam, lParam);
