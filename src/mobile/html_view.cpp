@@ -126,22 +126,39 @@ void HtmlView::UpdateScreen() {
     pendingTop_ = pendingBottom_ = 0;
 }
 
-void HtmlView::UpdateScrollBar() {
+SCROLLINFO HtmlView::ScrollBarState() const {
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
     info.nMax = std::max(0, layout_.TotalHeight() - 1);
     info.nPage = static_cast<UINT>(std::max(0, viewHeight_));
     info.nPos = scrollY_;
+    return info;
+}
+
+// The bar is greyed out while the whole document fits in the view.
+bool HtmlView::BarDisabledFor(const SCROLLINFO& info) {
+    return info.nMax <= std::max(static_cast<int>(info.nPage) - 1, 0);
+}
+
+void HtmlView::UpdateScrollBar() {
     // Drawing the bar costs far more than a line of text, so a burst of lines
-    // redraws it once, a moment after the first of them.
-    SetScrollInfo(pane_, SB_VERT, &info, FALSE);
+    // redraws it once, a moment after the first of them. Greying it out or
+    // back costs as much and is drawn at once, so that change waits for the
+    // redraw too: a document reset in a flood fills the view again long before.
     if (!scrollBarDue_ && SetTimer(pane_, SCROLL_BAR_TIMER, SCROLL_BAR_DELAY_MS, nullptr)) scrollBarDue_ = true;
+    SCROLLINFO info = ScrollBarState();
+    if (scrollBarDue_ && BarDisabledFor(info) != barDisabled_) return;
+    SetScrollInfo(pane_, SB_VERT, &info, FALSE);
+    barDisabled_ = BarDisabledFor(info);
 }
 
 void HtmlView::RedrawScrollBar() {
     KillTimer(pane_, SCROLL_BAR_TIMER);
     scrollBarDue_ = false;
+    SCROLLINFO info = ScrollBarState();
+    SetScrollInfo(pane_, SB_VERT, &info, FALSE);
+    barDisabled_ = BarDisabledFor(info);
     RedrawWindow(pane_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 

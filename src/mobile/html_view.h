@@ -50,6 +50,8 @@ public:
 
 private:
     int MaxScroll() const;
+    SCROLLINFO ScrollBarState() const;
+    static bool BarDisabledFor(const SCROLLINFO& info);
     int LineStep() const;
     void UpdateScrollBar();
     void Relayout();
@@ -64,6 +66,7 @@ private:
     int viewHeight_ = 0;
     int scrollY_ = 0;
     bool scrollBarDue_ = false;
+    bool barDisabled_ = false;  // as last given to the bar; a new bar is enabled
     // What the pane's pixels show: the document scrolled to shownY_. Parts of
     // the document that changed since, in document y, are pending.
     int shownY_ = 0;

@@ -19,7 +19,7 @@ struct Viewer {
         Append(window, DOCUMENT_HEAD);
     }
     ~Viewer() { DestroyWindow(window); }
-    int ContentHeight() const { return ScrollState(window).nMax + 1; }
+    int ContentHeight() const { return SettledScrollState(window).nMax + 1; }
 };
 
 std::wstring Words(int count) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mobile/html_view.h"
 #include "mobile/html_viewer.h"
 
 inline std::wstring ViewText(HWND view) {
@@ -24,6 +25,16 @@ inline SCROLLINFO ScrollState(HWND view) {
     info.fMask = SIF_ALL;
     GetScrollInfo(PaneOf(view), SB_VERT, &info);
     return info;
+}
+
+inline void PumpMessages();
+
+// The scroll state once the bar has caught up: greying the bar out or back is
+// left to its delayed redraw.
+inline SCROLLINFO SettledScrollState(HWND view) {
+    Sleep(HtmlView::SCROLL_BAR_DELAY_MS + 30);
+    PumpMessages();
+    return ScrollState(view);
 }
 
 inline void Append(HWND view, const std::wstring& html) {
