@@ -11,9 +11,26 @@ constexpr wchar_t UNCHOSEN_SOUND_FILE[] = L"message.wav";
 
 SoundPlayer soundPlayer = nullptr;
 
+// How long an answer about the unchosen file stays good: looking for a file
+// costs more than presenting a line, and a flood plays the sound for each one.
+constexpr ULONGLONG LOOK_AGAIN_AFTER_MS = 1000;
+
 bool FileExists(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool UnchosenFileExists() {
+    static bool exists = false;
+    static ULONGLONG lookedAt = 0;
+    static bool looked = false;
+    ULONGLONG now = GetTickCount64();
+    if (!looked || now - lookedAt >= LOOK_AGAIN_AFTER_MS) {
+        exists = FileExists(UNCHOSEN_SOUND_FILE);
+        lookedAt = now;
+        looked = true;
+    }
+    return exists;
 }
 
 }  // namespace
@@ -21,7 +38,7 @@ bool FileExists(const std::wstring& path) {
 bool ChooseNewMessageSound(const Settings& settings, NewMessageSound& sound) {
     if (!settings.NewMsgSound) return false;
     const std::wstring& file = settings.SndFile;
-    bool builtIn = file.empty() || (file == UNCHOSEN_SOUND_FILE && !FileExists(file));
+    bool builtIn = file.empty() || (file == UNCHOSEN_SOUND_FILE && !UnchosenFileExists());
     if (builtIn) {
         sound.file.clear();
         sound.flags = SND_RESOURCE | SND_ASYNC | SND_NOSTOP | SND_NODEFAULT;
