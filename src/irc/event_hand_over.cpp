@@ -1,5 +1,6 @@
 #include "irc/event_hand_over.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -40,6 +41,12 @@ bool SeveralProcessors() {
     return several;
 }
 
+DWORD MillisecondsUntil(Clock::time_point deadline, Clock::time_point now) {
+    if (deadline == Clock::time_point::max()) return INFINITE;
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - now).count() + 1;
+    return static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
+}
+
 // Waits while value still equals unchanged, spinning first; false when the
 // deadline passes first.
 bool WaitForChange(std::atomic<LONG>& value, LONG unchanged, Clock::time_point deadline) {
@@ -54,8 +61,7 @@ bool WaitForChange(std::atomic<LONG>& value, LONG unchanged, Clock::time_point d
         if (value.load(std::memory_order_acquire) != unchanged) return true;
         auto now = Clock::now();
         if (now >= deadline) return false;
-        auto left = std::chrono::duration_cast<milliseconds>(deadline - now).count() + 1;
-        WaitOnAddress(&value, &unchanged, sizeof unchanged, static_cast<DWORD>(left));
+        WaitOnAddress(&value, &unchanged, sizeof unchanged, MillisecondsUntil(deadline, now));
     }
 }
 
