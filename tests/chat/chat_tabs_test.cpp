@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chat/tabs_fixture.h"
+#include "support/loopback_socket.h"
 
 namespace {
 
@@ -194,22 +195,16 @@ TEST_CASE("labels shift left to keep the selected one in view; taps follow the s
 }
 
 TEST_CASE("RejoinChannels joins every tab after System, queries included") {
-    WSADATA data;
-    REQUIRE(WSAStartup(MAKEWORD(2, 2), &data) == 0);
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    REQUIRE(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
-    int length = sizeof(address);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    int port = 0;
+    SOCKET listener = BindLoopback(port);
+    REQUIRE(port != 0);
     listen(listener, 1);
 
     TabsHost host;
     host.AddTabs({L"System", L"#chan", L"bob", L"#\x043A\x043E\x0442"});
     host.tabs.RejoinChannels(nullptr, 65001);  // no connection: nothing happens
     IrcConnection connection;
-    REQUIRE(connection.Connect("127.0.0.1", ntohs(address.sin_port), "me", "me", "Me", "") == 0);
+    REQUIRE(connection.Connect("127.0.0.1", port, "me", "me", "Me", "") == 0);
     SOCKET server = accept(listener, nullptr, nullptr);
     host.tabs.RejoinChannels(&connection, 65001);
     connection.Disconnect();
@@ -220,6 +215,7 @@ TEST_CASE("RejoinChannels joins every tab after System, queries included") {
     while ((got = recv(server, buffer, sizeof(buffer), 0)) > 0) received.append(buffer, got);
     closesocket(server);
     closesocket(listener);
+    WSACleanup();
     CHECK(received.find("JOIN System") == std::string::npos);
     CHECK(received.substr(received.find("JOIN")) == "JOIN #chan\r\nJOIN bob\r\nJOIN #\xD0\xBA\xD0\xBE\xD1\x82\r\n");
 }

@@ -6,25 +6,15 @@
 #include <chrono>
 #include <string>
 
-#include "irc/shared_socket.h"
+#include "support/loopback_socket.h"
 
 class LoopbackServer {
 public:
-    LoopbackServer() {
-        StartWinsock();
-        listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-        listen(listener, 4);
-    }
+    LoopbackServer() : listener(BindLoopback(port)) { listen(listener, 4); }
     ~LoopbackServer() {
         CloseClient();
         closesocket(listener);
+        WSACleanup();
     }
 
     // Accepts a client if one is waiting, without blocking.

@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include "support/loopback_socket.h"
+
 namespace {
 
 bool Readable(SOCKET socket, int timeoutMs) {
@@ -14,20 +16,7 @@ bool Readable(SOCKET socket, int timeoutMs) {
 
 }  // namespace
 
-LoopbackIrcServer::LoopbackIrcServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listener, 4);
-    int size = sizeof(address);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-}
+LoopbackIrcServer::LoopbackIrcServer() : listener(BindLoopback(port)) { listen(listener, 4); }
 
 LoopbackIrcServer::~LoopbackIrcServer() {
     if (client != INVALID_SOCKET) closesocket(client);

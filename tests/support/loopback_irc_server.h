@@ -31,9 +31,9 @@ public:
 private:
     bool Fill(int timeoutMs);  // false on time-out or when the client closed
 
+    int port = 0;  // before listener, which sets it
     SOCKET listener = INVALID_SOCKET;
     SOCKET client = INVALID_SOCKET;
-    int port = 0;
     bool closed = false;
     std::string pending;
 };
