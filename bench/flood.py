@@ -297,8 +297,7 @@ def memory(receiver):
 
 def joined_peer(server, nick, channel):
     peer = Peer(server.port, nick)
-    peer.send(f"JOIN {channel}")
-    peer.wait_for(r" 366 ")
+    peer.join(channel)
     return peer
 
 

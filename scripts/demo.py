@@ -92,8 +92,7 @@ def main():
     env = dict(os.environ)
     with Ngircd(motd="Zelto demo server: everything here runs on this machine.") as server:
         bot = Peer(server.port, "zbot")
-        bot.send("JOIN #zelto")
-        bot.wait_for(r" 366 ")
+        bot.join("#zelto")
         bot.send("TOPIC #zelto :Zelto demo channel: say hello to zbot")
         import_settings(env, server.port)
         open(args.ready, "w").close()

@@ -81,8 +81,7 @@ def conversation(c, server, shots, family):
     Disconnect, Connect again and Quit."""
     with SERVERS[server]() as irc:
         bob = Peer(irc.port, "bob")
-        bob.send("JOIN #chan")
-        bob.wait_for(r" 366 ")
+        bob.join("#chan")
         zelto = Zelto(family=family, settings=local_presets(irc.port, 65001))
         try:
             zelto.start()
@@ -133,8 +132,7 @@ def conversation(c, server, shots, family):
             c.check("nick change shown", zelto.wait_view("* bob changed name to bobby", 15) is not None, zelto.views())
 
             carol = Peer(irc.port, "carol")
-            carol.send("JOIN #chan")
-            carol.wait_for(r" 366 ")
+            carol.join("#chan")
             c.check("carol's join shown", zelto.wait_view("* carol has joined #chan", 15) is not None, zelto.views())
             carol.close("off to bed")
             c.check("carol's quit shown", zelto.wait_view("* carol has quit IRC (", 15) is not None
@@ -267,8 +265,7 @@ def cyrillic_code_page(c, server, shots, family):
     """A preset with code page 1251, the peer speaking 1251."""
     with SERVERS[server]() as irc:
         bob = Peer(irc.port, "bob", encoding="cp1251")
-        bob.send("JOIN #chan")
-        bob.wait_for(r" 366 ")
+        bob.join("#chan")
         zelto = Zelto(family=family, settings=local_presets(irc.port, 1251, active=1))
         try:
             zelto.start()

@@ -32,12 +32,10 @@ def tab_text(zelto, index):
 def presenters(c, family, shots):
     with Ngircd() as irc:
         bob = Peer(irc.port, "bob")
-        bob.send("JOIN #chan")
-        bob.wait_for(r" 366 ")
+        bob.join("#chan")
         bob.send("TOPIC #chan :all about tests")
         carol = Peer(irc.port, "carol")
-        carol.send("JOIN #chan")
-        carol.wait_for(r" 366 ")
+        carol.join("#chan")
         zelto = Zelto(family=family, settings=local_presets(irc.port, 65001))
         try:
             zelto.start()

@@ -47,6 +47,12 @@ class Peer:
     def send(self, line):
         self.sock.sendall(line.encode(self.encoding) + b"\r\n")
 
+    def join(self, channel, timeout=15):
+        """Joins channel and waits for the end of its names list; None when it did not come."""
+        start = self.mark()
+        self.send(f"JOIN {channel}")
+        return self.wait_for(r" 366 ", timeout, start)
+
     def say(self, target, text):
         self.send(f"PRIVMSG {target} :{text}")
 
