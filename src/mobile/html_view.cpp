@@ -149,6 +149,10 @@ void HtmlView::UpdateScrollBar() {
     if (!scrollBarDue_ && SetTimer(pane_, SCROLL_BAR_TIMER, SCROLL_BAR_DELAY_MS, nullptr)) scrollBarDue_ = true;
     SCROLLINFO info = ScrollBarState();
     if (scrollBarDue_ && BarDisabledFor(info) != barDisabled_) return;
+    GiveScrollBar(info);
+}
+
+void HtmlView::GiveScrollBar(const SCROLLINFO& info) {
     SetScrollInfo(pane_, SB_VERT, &info, FALSE);
     barDisabled_ = BarDisabledFor(info);
 }
@@ -156,9 +160,7 @@ void HtmlView::UpdateScrollBar() {
 void HtmlView::RedrawScrollBar() {
     KillTimer(pane_, SCROLL_BAR_TIMER);
     scrollBarDue_ = false;
-    SCROLLINFO info = ScrollBarState();
-    SetScrollInfo(pane_, SB_VERT, &info, FALSE);
-    barDisabled_ = BarDisabledFor(info);
+    GiveScrollBar(ScrollBarState());
     RedrawWindow(pane_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 

@@ -52,6 +52,7 @@ private:
     int MaxScroll() const;
     SCROLLINFO ScrollBarState() const;
     static bool BarDisabledFor(const SCROLLINFO& info);
+    void GiveScrollBar(const SCROLLINFO& info);
     int LineStep() const;
     void UpdateScrollBar();
     void Relayout();

@@ -22,13 +22,11 @@ bool FileExists(const std::wstring& path) {
 
 bool UnchosenFileExists() {
     static bool exists = false;
-    static ULONGLONG lookedAt = 0;
-    static bool looked = false;
+    static ULONGLONG lookedAt = 0;  // 0: never looked
     ULONGLONG now = GetTickCount64();
-    if (!looked || now - lookedAt >= LOOK_AGAIN_AFTER_MS) {
+    if (lookedAt == 0 || now - lookedAt >= LOOK_AGAIN_AFTER_MS) {
         exists = FileExists(UNCHOSEN_SOUND_FILE);
         lookedAt = now;
-        looked = true;
     }
     return exists;
 }
