@@ -79,6 +79,21 @@ int SharedSocket::Receive(char* buffer, int capacity) {
     return received == SOCKET_ERROR ? -1 : received;
 }
 
+int SharedSocket::ReceiveWithin(char* buffer, int capacity, unsigned milliseconds) {
+    {
+        Use use(*this);
+        if (!use.valid) return -1;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(static_cast<SOCKET>(use.handle), &readable);
+        timeval wait{static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000};
+        int ready = ::select(0, &readable, nullptr, nullptr, &wait);
+        if (ready == SOCKET_ERROR) return -1;
+        if (ready == 0) return TIMED_OUT;
+    }
+    return Receive(buffer, capacity);
+}
+
 void SharedSocket::Close() {
     std::lock_guard<std::mutex> guard(lock);
     if (handle == NO_SOCKET || closing) return;

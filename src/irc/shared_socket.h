@@ -20,6 +20,10 @@ public:
     // -1 on error or when closed; 0 when the peer closed the connection.
     int Send(const char* bytes, int length);
     int Receive(char* buffer, int capacity);
+    // Receive that waits at most `milliseconds` for the first byte; TIMED_OUT
+    // when none came in time.
+    static constexpr int TIMED_OUT = -2;
+    int ReceiveWithin(char* buffer, int capacity, unsigned milliseconds);
     // Shuts the connection down at once; the handle itself is closed as soon
     // as no call is using it.
     void Close();
