@@ -67,7 +67,23 @@ class Server:
 
 
 class Ngircd(Server):
+    """tls: a harness.tls.Certificate; the server then also speaks TLS on
+    tls_port. auth_ping: the server sends a PING that must be answered before
+    it welcomes a client."""
     name = "ngircd"
+
+    def __init__(self, *args, tls=None, auth_ping=False, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.tls = tls
+        self.tls_port = free_port() if tls else None
+        self.auth_ping = auth_ping
+
+    def start(self):
+        super().start()
+        if self.tls_port and not wait_listening(self.tls_port):
+            self.stop()
+            raise RuntimeError(f"{self.name} did not listen on {self.tls_port}")
+        return self
 
     @staticmethod
     def available():
@@ -80,6 +96,8 @@ class Ngircd(Server):
         with open(motd, "w") as f:
             f.write(self.motd + "\n")
         password = f"Password = {self.password}\n" if self.password else ""
+        tls = (f"[SSL]\nCertFile = {self.tls.cert}\nKeyFile = {self.tls.key}\nPorts = {self.tls_port}\n"
+               if self.tls else "")
         with open(os.path.join(self.dir, "ngircd.conf"), "w") as f:
             f.write(f"""[Global]
 Name = irc.zelto.test
@@ -98,8 +116,9 @@ PongTimeout = 600
 DNS = no
 Ident = no
 PAM = no
+RequireAuthPing = {"yes" if self.auth_ping else "no"}
 IncludeDir = {include}
-""")
+{tls}""")
 
     def command(self):
         return ["/usr/sbin/ngircd", "-n", "-f", os.path.join(self.dir, "ngircd.conf")]
