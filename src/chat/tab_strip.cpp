@@ -1,7 +1,6 @@
 // The strip of tab labels above the views: a static control whose painting is
 // our own; taps reach the main window, which passes their x to StripClick.
-#include "app/font.h"
-#include "app/layout_values.h"
+#include "base/font.h"
 #include "chat/chat_tabs.h"
 
 namespace {
@@ -27,7 +26,7 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 }  // namespace
 
 HWND ChatTabs::CreateStrip(HWND parent, int controlId) {
-    strip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, clientWidth, STRIP_HEIGHT, parent,
+    strip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, owner->ClientSize().cx, STRIP_HEIGHT, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
                             nullptr);
     if (!strip) return nullptr;
@@ -79,7 +78,8 @@ int ChatTabs::FirstLabelStart() const {
     }
     int extent = 2;
     for (unsigned i = 0; i <= selected; ++i) extent += entries[i].labelWidth + 1;
-    return extent <= clientWidth ? 2 : clientWidth - extent;
+    int width = owner->ClientSize().cx;
+    return extent <= width ? 2 : width - extent;
 }
 
 void ChatTabs::StripClick(int x) {
@@ -115,7 +115,7 @@ void ChatTabs::PaintStrip(HDC dc) const {
         RECT label = {start, 2, start + tab.labelWidth, 18};
         if (tab.active) {
             SelectObject(dc, edge.get());
-            Line(dc, 0, 18, clientWidth, 18);
+            Line(dc, 0, 18, owner->ClientSize().cx, 18);
             label.bottom = 19;
             Fill(dc, label, SELECTED_FILL);
             Line(dc, label.left, 3, label.left, 19);

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 #include "dialogs/modal_dialog.h"
 
 // "About Zelto": the program's icon, name and version.

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "app/layout_values.h"
-#include "app/scoped_handles.h"
+#include "base/device_layout.h"
+#include "base/scoped_handles.h"
 #include "dialog_ids.h"
 #include "mobile/gestures.h"
 #include "mobile/shell_services.h"
@@ -72,7 +72,7 @@ HWND MacrosDialog::List() const {
 
 INT_PTR MacrosDialog::OnInitDialog() {
     if (!PrepareForDevice(IDR_MACROS_BAR, IDR_EMPTY_BAR)) return TRUE;
-    if (isSmartphone) OverrideBackKey();
+    if (Device().isSmartphone) OverrideBackKey();
     HWND list = List();
     FillClient(list);
     RECT client;

@@ -1,11 +1,11 @@
 #include "dialogs/modal_dialog.h"
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "mobile/dialog_services.h"
 #include "mobile/soft_key_bar.h"
 
 INT_PTR ModalDialog::RunModal(HWND owner, int smartphoneLayout, int pocketPcLayout) {
-    int layout = isSmartphone ? smartphoneLayout : pocketPcLayout;
+    int layout = Device().isSmartphone ? smartphoneLayout : pocketPcLayout;
     INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(layout), owner,
                                      DialogProc, reinterpret_cast<LPARAM>(this));
     window = nullptr;
@@ -34,7 +34,7 @@ bool ModalDialog::PrepareForDevice(int smartphoneBar, int pocketPcBar) {
     SHMENUBARINFO bar{};
     bar.cbSize = sizeof bar;
     bar.hwndParent = window;
-    bar.nToolBarId = isSmartphone ? smartphoneBar : pocketPcBar;
+    bar.nToolBarId = Device().isSmartphone ? smartphoneBar : pocketPcBar;
     bar.hInstRes = GetModuleHandleW(nullptr);
     if (!SHCreateMenuBar(&bar)) return false;
     menuBar = bar.hwndMB;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/layout_values.h"
-#include "app/string_table.h"
+#include "base/device_layout.h"
+#include "base/string_table.h"
 #include "dialog_ids.h"
 #include "mobile/dialog_services.h"
 #include "mobile/shell_services.h"
@@ -68,7 +68,7 @@ INT_PTR PreferencesDialog::OnInitDialog() {
     scroller.Start(window);
     TakeSnapshot();
     if (!PrepareForDevice(IDR_OK_CANCEL_BAR, IDR_EMPTY_BAR)) return TRUE;
-    if (isSmartphone) {
+    if (Device().isSmartphone) {
         OverrideBackKey();
         SendMessageW(window, DM_RESETSCROLL, 1, 1);
     }

@@ -2,25 +2,13 @@
 
 #include <winsock2.h>
 
-#include "app/code_page.h"
+#include "base/code_page.h"
 #include "irc/code_page_shape.h"
 #include "irc/event_delivery.h"
 #include "settings/traffic_counters.h"
 
 namespace {
 constexpr int RECEIVE_CHUNK = 1023;
-constexpr int MAX_MEMBER_NAME = 255;
-
-std::vector<std::wstring> Widened(const std::vector<std::string>& names, unsigned codePage) {
-    std::vector<std::wstring> result;
-    for (const std::string& name : names) {
-        std::wstring wide;
-        ToWide(name.c_str(), codePage, MAX_MEMBER_NAME, wide);
-        result.push_back(std::move(wide));
-    }
-    return result;
-}
-
 bool ResolveIPv4(const char* host, std::uint32_t& address) {
     if (!StartWinsock()) return false;
     hostent* found = gethostbyname(host);
@@ -98,14 +86,6 @@ int IrcConnection::ReceiveLoop() {
 void IrcConnection::Disconnect() {
     connected = false;
     socket.Close();
-}
-
-std::vector<std::wstring> IrcConnection::MembersOfChannel(const char* channel, unsigned pageOfNames) const {
-    return Widened(NicksOnChannel(channel), pageOfNames);
-}
-
-std::vector<std::wstring> IrcConnection::ChannelsOfNick(const char* nick, unsigned pageOfNames) const {
-    return Widened(ChannelsWithNick(nick), pageOfNames);
 }
 
 void IrcConnection::DropEventsWhen(const std::atomic<int>* flag) { stopFlag = flag; }

@@ -36,11 +36,6 @@ public:
     int SendAll(const char* bytes, int length) override;
     void Deliver(IrcEvent& event) override;
 
-    // The nicks on `channel` / the channels of `nick`, in list order, each
-    // converted from `codePage` into at most 255 UTF-16 units.
-    std::vector<std::wstring> MembersOfChannel(const char* channel, unsigned codePage) const;
-    std::vector<std::wstring> ChannelsOfNick(const char* nick, unsigned codePage) const;
-
     // Events that would be delivered once `*stopFlag` is set are dropped.
     void DropEventsWhen(const std::atomic<int>* stopFlag);
     // Connect gives up, before anything is sent, when `*flag` is set by the

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 #include "mobile/style_sheet.h"
 
 struct StyleFont {

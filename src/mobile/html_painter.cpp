@@ -1,6 +1,6 @@
 #include "mobile/html_painter.h"
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 COLORREF BackgroundOf(const HtmlDocument& document) {
     const TextStyle& body = document.Styles()[document.BodyStyle()];

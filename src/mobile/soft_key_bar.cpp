@@ -1,7 +1,7 @@
 #include "mobile/soft_key_bar.h"
 
-#include "app/font.h"
-#include "app/scoped_handles.h"
+#include "base/font.h"
+#include "base/scoped_handles.h"
 #include "mobile/device_platform.h"
 #include "mobile/soft_key_layout.h"
 #include "mobile/soft_key_routing.h"

@@ -33,7 +33,7 @@ TEST_CASE("Connect, Disconnect and Users List follow the connection") {
     std::string line;
     REQUIRE(window.PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind("USER ", 0) == 0; }));
     server.Welcome("me");
-    REQUIRE(window.PumpUntil([&] { return window->serverConnected != 0; }));
+    REQUIRE(window.PumpUntil([&] { return window->control.IsConnected(); }));
     CHECK(Grayed(window, ID_CONNECT));
     CHECK_FALSE(Grayed(window, ID_DISCONNECT));
     CHECK(Grayed(window, ID_USERS_LIST));  // on "System"

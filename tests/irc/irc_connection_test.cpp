@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include "irc/member_names.h"
+
 #include <atomic>
 #include <random>
 #include <thread>
@@ -219,6 +221,6 @@ TEST_CASE("member queries convert from the code page") {
     session.StartReading();
     session.server.Send(":srv 353 me = #k\xC3\xA4" "se :@me b\xC3\xB6" "b\r\n:srv 353 me = #x :b\xC3\xB6" "b\r\nPING :done\r\n");
     REQUIRE(session.server.ReadUntil("PONG done\r\n"));
-    CHECK(session.connection.MembersOfChannel("#k\xC3\xA4" "se", CP_UTF8) == std::vector<std::wstring>{L"me", L"b\u00F6b"});
-    CHECK(session.connection.ChannelsOfNick("b\xC3\xB6" "b", CP_UTF8) == std::vector<std::wstring>{L"#k\u00E4se", L"#x"});
+    CHECK(MembersOfChannel(session.connection, "#k\xC3\xA4" "se", CP_UTF8) == std::vector<std::wstring>{L"me", L"b\u00F6b"});
+    CHECK(ChannelsOfNick(session.connection, "b\xC3\xB6" "b", CP_UTF8) == std::vector<std::wstring>{L"#k\u00E4se", L"#x"});
 }

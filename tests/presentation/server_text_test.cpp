@@ -54,7 +54,7 @@ TEST_CASE("status events show their text or their raw server text") {
 
 TEST_CASE("events are read in the server's code page") {
     MainWindow main;
-    main.frame.preferences.settings.CodePage = 1251;
+    main.settings.CodePage = 1251;
     main.Join("#\xea\xe0\xed\xe0\xeb");  // #канал in 1251
     main.Deliver({K::PrivMsg, "\xc1\xee\xf0\xff!b@host", ":\xef\xf0\xe8\xe2\xe5\xf2", "#\xea\xe0\xed\xe0\xeb"});
     REQUIRE(main.HasTab(L"#\u043a\u0430\u043d\u0430\u043b"));
@@ -70,30 +70,30 @@ TEST_CASE("connected only on the welcome: flags, the connected line, then a join
     ScriptedServer server;
     server.welcomes = false;
     {
-        Settings& settings = main.frame.preferences.settings;
+        Settings& settings = main.settings;
         auto guard = settings.lockConnectionFields();
         settings.Port = static_cast<uint32_t>(server.port);
         settings.User = L"u";
         settings.FullName = L"full";
     }
-    main.frame.connecting = 1;
-    SetEvent(main.frame.wakeEvent.get());
+    main.StartConnectionThread();
+    main.control.ConnectRequested();
     auto poll = [&] { server.Poll(); };
     REQUIRE(main.WaitUntil([&] { return server.Received("USER u * 0 :full"); }, 5000, poll));
 
     // Signed on but not yet welcomed: a JOIN now would be refused.
     main.WaitUntil([] { return false; }, 300, poll);
     CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full"});
-    CHECK(main.frame.serverConnected == 0);
-    CHECK(main.frame.connecting == 1);
+    CHECK(main.control.Flags().serverConnected == 0);
+    CHECK(main.control.Flags().connecting == 1);
     CHECK(main.CountLines(L"System", L"* Connected to server") == 0);
 
     server.Send(":irc.test 001 me :Welcome");
     REQUIRE(main.WaitUntil([&] { return server.Received("JOIN bob") && main.LastLine(L"System") == L"Welcome"; },
                            5000, poll));
     CHECK(server.received == std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #a", "JOIN bob"});
-    CHECK(main.frame.serverConnected == 1);
-    CHECK(main.frame.connecting == 0);
+    CHECK(main.control.Flags().serverConnected == 1);
+    CHECK(main.control.Flags().connecting == 0);
     Lines system = main.Lines(L"System");
     REQUIRE(system.size() >= 2);
     CHECK(Lines(system.end() - 2, system.end()) == Lines{L"* Connected to server", L"Welcome"});
@@ -101,8 +101,25 @@ TEST_CASE("connected only on the welcome: flags, the connected line, then a join
 
 TEST_CASE("connected after the user pressed Disconnect changes nothing") {
     MainWindow main;
-    main.frame.userDisconnect = 1;
+    main.control.ConnectRequested();
+    main.control.UserDisconnected();
     main.DeliverTexts(K::Connected);
-    CHECK(main.frame.serverConnected == 0);
+    CHECK(main.control.Flags().serverConnected == 0);
     CHECK(main.LastLine(L"System") == L"Welcome to Zelto!");
+}
+
+TEST_CASE("a rejoin sends a JOIN for every tab after System, queries included, in the server's code page") {
+    MainWindow main;
+    RejoinChannels(main.context);  // not connected: nothing is sent, nothing breaks
+    ScriptedServer server;
+    REQUIRE(main.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+    main.tabs.AddTab(L"#chan");
+    main.tabs.AddTab(L"bob");
+    main.tabs.AddTab(L"#\x043A\x043E\x0442");
+    RejoinChannels(main.context);
+    REQUIRE(main.WaitUntil([&] { return server.Received("JOIN #\xD0\xBA\xD0\xBE\xD1\x82"); }, 5000,
+                           [&] { server.Poll(); }));
+    CHECK(server.received ==
+          std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #chan", "JOIN bob", "JOIN #\xD0\xBA\xD0\xBE\xD1\x82"});
+    main.connection.Disconnect();
 }

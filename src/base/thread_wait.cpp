@@ -1,4 +1,4 @@
-#include "app/thread_wait.h"
+#include "base/thread_wait.h"
 
 bool WaitForThreadHandlingSentMessages(HANDLE thread, DWORD timeoutMs) {
     if (!thread || thread == INVALID_HANDLE_VALUE) return true;

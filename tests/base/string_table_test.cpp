@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "resource_ids.h"
 
 TEST_CASE("texts load from the string table by number") {

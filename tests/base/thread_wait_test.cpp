@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/thread_wait.h"
+#include "base/thread_wait.h"
 #include "support/message_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // character height) and a weight, everything else left to the system.
 #include <windows.h>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 inline ScopedFont CreateFaceFont(const wchar_t* face, int height, int weight = FW_NORMAL) {
     LOGFONTW font = {};

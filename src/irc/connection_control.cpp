@@ -1,0 +1,100 @@
+// The window thread's side of the connection's life: the commands and events
+// that move the flags, the reconnect timer, stopping and quitting.
+#include "irc/connection_control.h"
+
+#include "base/thread_wait.h"
+#include "irc/connection_thread.h"
+#include "irc/irc_connection.h"
+
+namespace {
+
+constexpr DWORD CONNECTION_THREAD_STOP_MS = 10000;
+UINT reconnectDelay = DEFAULT_RECONNECT_DELAY_MS;
+
+}  // namespace
+
+void SetReconnectDelayForTesting(UINT milliseconds) {
+    reconnectDelay = milliseconds ? milliseconds : DEFAULT_RECONNECT_DELAY_MS;
+}
+
+ConnectionControl::ConnectionControl(IrcConnection& connection, const Settings& settings)
+    : connection(connection), settings(settings), wakeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    // Once a stop is asked for, the window no longer presents anything.
+    connection.DropEventsWhen(&stopRequested);
+    connection.AbandonConnectWhen(&userDisconnect);
+}
+
+ConnectionControl::~ConnectionControl() {
+    if (!connectionThread) return;
+    Stop();
+    WaitForThread();
+}
+
+void ConnectionControl::Start(HWND newWindow) {
+    window = newWindow;
+    connectionThread.reset(CreateThread(nullptr, 0, &ConnectionThread, this, 0, nullptr));
+}
+
+void ConnectionControl::ConnectRequested() {
+    connecting = 1;
+    SetEvent(wakeEvent.get());
+}
+
+void ConnectionControl::UserDisconnected() {
+    if (!serverConnected && !connecting) return;
+    userDisconnect = 1;
+    connection.Disconnect();
+    serverConnected = 0;
+    connecting = 0;
+    KillTimer(window, RECONNECT_TIMER);
+}
+
+bool ConnectionControl::Connected() {
+    if (userDisconnect) return false;
+    serverConnected = 1;
+    connecting = 0;
+    return true;
+}
+
+bool ConnectionControl::Ended() {
+    serverConnected = 0;
+    connecting = 0;
+    if (++retryCount >= RECONNECT_LIMIT) return false;
+    SetTimer(window, RECONNECT_TIMER, reconnectDelay, nullptr);
+    return true;
+}
+
+void ConnectionControl::ReconnectTimerFired() {
+    connecting = 1;
+    KillTimer(window, RECONNECT_TIMER);
+    SetEvent(wakeEvent.get());
+}
+
+void ConnectionControl::Stop() {
+    stopRequested = 1;
+    connection.Disconnect();
+    SetEvent(wakeEvent.get());
+}
+
+void ConnectionControl::Quit(const char* message) {
+    stopRequested = 1;
+    connection.SendQuit(message);
+    connection.Disconnect();
+    SetEvent(wakeEvent.get());
+    // Sent messages are still handled meanwhile, so a thread that is handing
+    // an event to the window can finish.
+    WaitForThread();
+    ReleaseDataConnection();
+}
+
+void ConnectionControl::WaitForThread() {
+    if (!connectionThread) return;
+    if (!WaitForThreadHandlingSentMessages(connectionThread.get(), CONNECTION_THREAD_STOP_MS))
+        TerminateThread(connectionThread.get(), 1);
+    connectionThread.reset();
+}
+
+ConnectionFlags ConnectionControl::Flags() const {
+    return {retryCount.load(), userDisconnect.load(), stopRequested.load(), serverConnected.load(),
+            connecting.load()};
+}
