@@ -172,6 +172,7 @@ LRESULT MainFrame::OnHotKey(WPARAM wParam, LPARAM lParam) {
 LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
     if (wParam == RECONNECT_TIMER) {
         control.ReconnectTimerFired();
+        UpdateMenus();
         return 0;
     }
     KillTimer(window, SCROLL_TIMER);

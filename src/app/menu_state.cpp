@@ -43,7 +43,8 @@ void MainFrame::UpdateMenus() {
     Enable(menu, ID_CLOSE_TAB, !onSystem);
     for (unsigned index = 0; index < SWITCH_TAB_COMMANDS.size(); ++index)
         ShowEntry(menu, SWITCH_TAB_COMMANDS[index], tabs.TabName(index));
-    bool attempting = control.IsConnecting();
+    // While an automatic attempt waits for its turn it can still be called off.
+    bool attempting = control.IsConnecting() || control.IsReconnectPending();
     Enable(menu, ID_CONNECT, !attempting && !connected);
     Enable(menu, ID_DISCONNECT, attempting || connected);
     CheckMenuItem(menu, ID_AUTO_SCROLL, MF_BYCOMMAND | (autoScroll ? MF_CHECKED : MF_UNCHECKED));

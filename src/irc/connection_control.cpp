@@ -35,18 +35,23 @@ void ConnectionControl::Start(HWND newWindow) {
     connectionThread.reset(CreateThread(nullptr, 0, &ConnectionThread, this, 0, nullptr));
 }
 
+// A Disconnect left over from an earlier connection is not meant for the new
+// attempt; one that comes from here on abandons it, however soon it comes.
 void ConnectionControl::ConnectRequested() {
+    userDisconnect = 0;
     connecting = 1;
     SetEvent(wakeEvent.get());
 }
 
+// The wait before an automatic attempt ends here too.
 void ConnectionControl::UserDisconnected() {
+    KillTimer(window, RECONNECT_TIMER);
+    reconnectPending = false;
     if (!serverConnected && !connecting) return;
     userDisconnect = 1;
     connection.Disconnect();
     serverConnected = 0;
     connecting = 0;
-    KillTimer(window, RECONNECT_TIMER);
 }
 
 bool ConnectionControl::Connected() {
@@ -60,14 +65,14 @@ bool ConnectionControl::Ended() {
     serverConnected = 0;
     connecting = 0;
     if (++retryCount >= RECONNECT_LIMIT) return false;
-    SetTimer(window, RECONNECT_TIMER, reconnectDelay, nullptr);
+    reconnectPending = SetTimer(window, RECONNECT_TIMER, reconnectDelay, nullptr) != 0;
     return true;
 }
 
 void ConnectionControl::ReconnectTimerFired() {
-    connecting = 1;
     KillTimer(window, RECONNECT_TIMER);
-    SetEvent(wakeEvent.get());
+    reconnectPending = false;
+    ConnectRequested();
 }
 
 void ConnectionControl::Stop() {

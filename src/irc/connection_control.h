@@ -7,11 +7,13 @@
 // ReconnectTimerFired, Stop, Quit, WaitForThread and Flags.
 // Connection thread: the thread body alone (connection_thread.cpp), which
 // waits on wakeEvent, reads stopRequested and userDisconnect, clears
-// userDisconnect and brings up the data connection before each attempt.
+// userDisconnect after an abandoned attempt and brings up the data connection
+// before each attempt.
 //
 // Every flag is atomic. stopRequested, serverConnected, connecting and
 // retryCount are written by the window thread only; userDisconnect is set by
-// the window thread and cleared by the connection thread; dataConnection is
+// the window thread, cleared by it when an attempt is asked for and by the
+// connection thread once an attempt it abandoned has ended; dataConnection is
 // set by the connection thread and released by Quit once the thread has ended.
 #include <windows.h>
 
@@ -50,8 +52,8 @@ public:
     void Start(HWND window);
     // The Connect command.
     void ConnectRequested();
-    // The Disconnect command: ends the connection or the attempt without a
-    // reconnect.
+    // The Disconnect command: ends the connection, the attempt or the wait
+    // before an automatic attempt, without a reconnect.
     void UserDisconnected();
     // The Connected event; false when the user's Disconnect overtook it: the
     // connection is being closed and stays shown as down.
@@ -73,6 +75,8 @@ public:
     ConnectionFlags Flags() const;
     bool IsConnected() const { return serverConnected != 0; }
     bool IsConnecting() const { return connecting != 0; }
+    // The reconnect timer runs: an automatic attempt is coming.
+    bool IsReconnectPending() const { return reconnectPending; }
     HANDLE DataConnection() const { return dataConnection.load(); }
     // The connection thread's handle; null before Start and once it was waited for.
     HANDLE Thread() const { return connectionThread.get(); }
@@ -99,6 +103,7 @@ private:
     std::atomic<int> stopRequested{0};
     std::atomic<int> serverConnected{0};
     std::atomic<int> connecting{0};
+    bool reconnectPending = false;  // window thread only
 };
 
 // Tests shorten the delay before the next attempt; 0 puts the default back.

@@ -57,9 +57,6 @@ bool ConnectionControl::WaitForWakeUp() {
 }
 
 void ConnectionControl::RunAttempt() {
-    // A Disconnect left over from an earlier connection is not meant for this
-    // attempt; one that comes from here on abandons it.
-    userDisconnect = 0;
     DeliverKind(connection, IrcEventKind::Status, LoadText(IDS_CONNECTING));
     BringUpDataConnection();
     connection.ClearMembers();

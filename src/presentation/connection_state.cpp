@@ -27,4 +27,5 @@ void PresentConnected(PresenterContext& context, IrcEvent&) {
 // Delivered when an attempt failed or a connection ended unasked.
 void PresentConnectionEnded(PresenterContext& context, IrcEvent&) {
     if (!context.control.Ended()) AppendToSystem(context, LF::FormatSysLine(LoadText(IDS_GIVEN_UP)));
+    context.menus.UpdateMenus();
 }

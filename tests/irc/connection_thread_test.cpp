@@ -167,3 +167,14 @@ TEST_CASE("connection thread: quit during a flood ends the thread by itself") {
     fixture.server.CloseClient();
     flood.join();
 }
+
+TEST_CASE("connection thread: a Disconnect that comes as the thread wakes for the attempt is not lost") {
+    ThreadFixture fixture;
+    fixture.Wake();
+    fixture.control.UserDisconnected();
+    fixture.events.PumpUntil([] { return false; }, 500);
+    if (fixture.server.TryAccept()) CHECK(fixture.server.WaitForClose());
+    CHECK(fixture.server.received.empty());
+    CHECK(fixture.events.events == std::vector<std::string>{"Status * Connecting to server..."});
+    CHECK(fixture.Stop());
+}

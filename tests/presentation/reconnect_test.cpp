@@ -106,3 +106,18 @@ TEST_CASE("after the user's disconnect nothing reconnects") {
     CHECK(main.control.Flags().serverConnected == 0);
     CHECK(main.CountLines(L"System", CONNECTING) == 1);
 }
+
+TEST_CASE("a Disconnect during the wait before an automatic attempt calls the attempt off") {
+    ShortReconnectDelay shortDelay;
+    MainWindow main;
+    RefusingPort refusing;
+    PointAt(main, refusing.port);
+    Connect(main);
+    REQUIRE(main.WaitUntil([&] { return main.control.Flags().retryCount == 1; }, 10000));
+    REQUIRE(main.control.IsReconnectPending());
+    main.control.UserDisconnected();  // the Disconnect command
+    CHECK_FALSE(main.control.IsReconnectPending());
+    main.WaitUntil([] { return false; }, 6 * SHORT_DELAY_MS);
+    CHECK(main.CountLines(L"System", CONNECTING) == 1);
+    CHECK(main.control.Flags().retryCount == 1);
+}
