@@ -4,6 +4,7 @@
 #include <string>
 
 #include "irc/core/irc_session.h"
+#include "irc/core/parameters.h"
 
 namespace {
 
@@ -138,11 +139,20 @@ void IrcSession::ProcessNick(const char* oldNick, const char* parameters) {
     if (members.IsStarted()) members.Rename(oldNick, newNick);
 }
 
+// The trailing parameter, after the first " :" that starts a parameter; a
+// ":" inside a token does not start one:
+//   :srv 005 me CHANLIMIT=#:50 NICKLEN=30 :are supported on this server
+// shows "are supported on this server". Without a trailing parameter, the
+// text after the first ":"; without any ":", nothing.
 void IrcSession::DeliverServerText(const char* text) {
-    const char* colon = std::strchr(text, ':');
-    if (!colon) return;
+    const char* shown = TrailingParameter(text);
+    if (!shown) {
+        const char* colon = std::strchr(text, ':');
+        if (!colon) return;
+        shown = colon + 1;
+    }
     IrcEvent event;
     event.kind = IrcEventKind::Status;
-    event.rawText = colon + 1;
+    event.rawText = shown;
     Deliver(event);
 }

@@ -61,8 +61,8 @@ public:
     virtual int SendAll(const char* bytes, int length) = 0;
     // Hands one event to the window and returns once it has been handled.
     virtual void Deliver(IrcEvent& event) = 0;
-    // Delivers what follows the first ":" of `text` as a Status event, as a
-    // line no handler takes is shown.
+    // Delivers the human part of a line's parameters, its trailing parameter,
+    // as a Status event, as a line no handler takes is shown.
     void DeliverServerText(const char* text);
 
 protected:
