@@ -1,5 +1,5 @@
 // Parsing of received lines and the bookkeeping the client keeps itself: the
-// answer to PING, the own nickname and the channel-member list.
+// answer to PING, the own nickname and prefix, and the channel-member list.
 #include <cstring>
 #include <string>
 
@@ -49,6 +49,7 @@ void IrcSession::ParseLine(char* line) {
     header.user = CutAt(prefix, '!');
     if (header.user) header.host = CutAt(header.user, '@');
 
+    LearnOwnPrefix(command, text, header);
     if (!ProcessBuiltIn(command, text, header)) return;
     if (!Dispatch(command, text, &header) && text) DeliverServerText(text);
 }
