@@ -198,3 +198,13 @@ TEST_CASE("character boundaries of the code page kinds") {
         CHECK(CutAtCharacterBoundary(test.shape, test.text.data(), test.text.size(), test.limit) == test.cut);
     }
 }
+
+TEST_CASE("characters counted in the code page kinds") {
+    CodePageShape single, utf8, doubleByte;
+    utf8.kind = CodePageShape::Kind::Utf8;
+    doubleByte.kind = CodePageShape::Kind::DoubleByte;
+    doubleByte.leadByte[0x81] = true;
+    CHECK(CountCharacters(single, "\xE9\xE9x", 3) == 3);
+    CHECK(CountCharacters(utf8, "a\xD0\xB6\xE2\x82\xAC\xF0\x9F\x98\x80", 10) == 4);
+    CHECK(CountCharacters(doubleByte, "a\x81\x40\x40", 4) == 3);
+}
