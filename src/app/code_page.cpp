@@ -37,6 +37,11 @@ bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
+bool IsSupportedCodePage(unsigned codePage) {
+    wchar_t unit = 0;
+    return codePage == CP_ACP || (IsValidCodePage(codePage) && Decode(codePage, 0, "a", 1, &unit, 1) == 1);
+}
+
 bool ToWide(const char* text, unsigned codePage, size_t maxUnits, std::wstring& result) {
     if (!text) return false;
     std::wstring converted;

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <string>
 
+// Whether text can be converted in this code page here (0, the active code
+// page, always can).
+bool IsSupportedCodePage(unsigned codePage);
+
 // Converts a zero-terminated 8-bit text into at most maxUnits UTF-16 units and
 // stores it in result. Bytes that are invalid in the code page become U+FFFD
 // (or its default character); in UTF-8, a text that is not valid UTF-8 is

@@ -112,6 +112,7 @@
 #define IDS_LISTING_CHANNELS      40100 // "* Listing channels :"
 #define IDS_END_OF_LIST           40101 // "- End of channel list"
 #define IDS_WAV_FILTER            40121 // "(*.wav)#*.wav#(*.*)#*.*##"
+#define IDS_CODE_PAGE_REPLACED    40130 // "* Code page %u is not supported here, UTF-8 is used instead"
 #define IDS_CANNOT_SIGN_ON        40131 // "* Cannot sign on: %s"
 #define IDS_NICK_TOO_LONG         40132 // "Nickname too long: at most %u characters"
 #define IDS_USER_TOO_LONG         40133 // "User name too long: at most %u characters"
