@@ -39,13 +39,7 @@ TEST_CASE("text that is not UTF-8 reads in the system's ANSI code page in a chan
 
     MainWindow main;
     ScriptedServer server;
-    {
-        Settings& settings = main.frame.preferences.settings;
-        auto guard = settings.lockConnectionFields();
-        settings.Port = static_cast<uint32_t>(server.port);
-    }
-    main.frame.connecting = 1;
-    SetEvent(main.frame.wakeEvent.get());
+    main.ConnectTo(server.port);
     auto poll = [&] { server.Poll(); };
     REQUIRE(main.WaitUntil([&] { return main.frame.serverConnected == 1; }, 10000, poll));
 
