@@ -7,6 +7,11 @@ std::string OwnPrefix::Nick() const {
     return nick;
 }
 
+bool OwnPrefix::IsNick(const char* name) const {
+    std::lock_guard<std::mutex> guard(lock);
+    return name && nick == name;
+}
+
 void OwnPrefix::SetNick(const char* newNick) {
     std::lock_guard<std::mutex> guard(lock);
     nick = newNick ? newNick : "";

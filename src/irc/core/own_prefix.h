@@ -19,6 +19,7 @@ public:
     static constexpr std::size_t MAX_NICK_LENGTH = 255;
 
     std::string Nick() const;
+    bool IsNick(const char* name) const;
     void SetNick(const char* nick);
     // A new connection: the user, host and nick length of the last server go.
     void Forget();

@@ -49,7 +49,7 @@ void LearnUserAtHost(OwnPrefix& own, string_view userAtHost) {
 // :srv 396 me ~me@cloak.example :is now your displayed host   (or just the host)
 // :srv 005 me CHANLIMIT=#:50 NICKLEN=30 :are supported on this server
 void IrcSession::LearnOwnPrefix(const char* command, const char* text, const IrcHeader& header) {
-    if (header.user && header.host && Nick() == header.nick) {
+    if (header.user && header.host && own.IsNick(header.nick)) {
         LearnUserAtHost(own, std::string(header.user) + "@" + header.host);
         return;
     }
