@@ -6,27 +6,41 @@
 
 namespace {
 
-// Some code pages (the ISO-2022 family, UTF-7, symbol) refuse the strict flag.
-int MultiByteToWideStrict(UINT codePage, const char* text, int length, wchar_t* out, int outUnits) {
-    int written = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, length, out, outUnits);
-    if (written == 0 && GetLastError() == ERROR_INVALID_FLAGS)
-        written = MultiByteToWideChar(codePage, 0, text, length, out, outUnits);
-    return written;
+int Decode(UINT codePage, DWORD flags, const char* text, int length, wchar_t* out, int outUnits) {
+    return MultiByteToWideChar(codePage, flags, text, length, out, outUnits);
 }
 
+bool DecodeWhole(UINT codePage, DWORD flags, const char* text, int length, std::wstring& out) {
+    int units = Decode(codePage, flags, text, length, nullptr, 0);
+    if (units <= 0) return false;
+    out.resize(static_cast<size_t>(units));
+    return Decode(codePage, flags, text, length, &out[0], units) == units;
+}
+
+// Invalid sequences become U+FFFD (or the code page's default character).
+// On a UTF-8 connection a text that is not UTF-8 comes from an old client
+// writing in the system's ANSI code page, and is read in that.
 bool ConvertWhole(const char* text, size_t length, unsigned codePage, std::wstring& out) {
     out.clear();
     if (length == 0) return true;
     if (length > 0x7FFFFFFF) return false;
-    int units = MultiByteToWideStrict(codePage, text, static_cast<int>(length), nullptr, 0);
-    if (units <= 0) return false;
-    out.resize(static_cast<size_t>(units));
-    return MultiByteToWideStrict(codePage, text, static_cast<int>(length), &out[0], units) == units;
+    int bytes = static_cast<int>(length);
+    if (codePage == CP_UTF8) {
+        if (DecodeWhole(CP_UTF8, MB_ERR_INVALID_CHARS, text, bytes, out)) return true;
+        UINT ansi = GetACP();
+        if (ansi != CP_UTF8 && DecodeWhole(ansi, 0, text, bytes, out)) return true;
+    }
+    return DecodeWhole(codePage, 0, text, bytes, out);
 }
 
 bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
+
+bool IsSupportedCodePage(unsigned codePage) {
+    wchar_t unit = 0;
+    return codePage == CP_ACP || (IsValidCodePage(codePage) && Decode(codePage, 0, "a", 1, &unit, 1) == 1);
+}
 
 bool ToWide(const char* text, unsigned codePage, size_t maxUnits, std::wstring& result) {
     if (!text) return false;

@@ -187,7 +187,7 @@ TEST_CASE("PONGs and user commands from two threads never interleave") {
     const int PINGS = 2000;
     SignedOn session;
     session.StartReading();
-    std::string text(400, 'm');
+    std::string text(300, 'm');  // one line, with room for the relay prefix
     std::size_t expectedBytes = PINGS * ("PRIVMSG #c :" + text + "\r\n").size();
     for (int ping = 0; ping < PINGS; ++ping) expectedBytes += ("PONG " + std::to_string(ping) + "\r\n").size();
     bool allRead = false;

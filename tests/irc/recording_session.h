@@ -58,6 +58,7 @@ public:
 
     void Receive(const std::string& bytes) { SplitLines(bytes.data(), bytes.size()); }
     void SetConnected(bool value) { connected = value; }
+    void NewConnection() { ResetReceiving(); }
 
     std::string MemberText() const {
         std::string text;

@@ -99,6 +99,18 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
+    // Points the settings at 127.0.0.1:port and wakes the connection thread,
+    // as the Connect command does.
+    void ConnectTo(int port) {
+        {
+            Settings& settings = frame.preferences.settings;
+            auto guard = settings.lockConnectionFields();
+            settings.Port = static_cast<uint32_t>(port);
+        }
+        frame.connecting = 1;
+        SetEvent(frame.wakeEvent.get());
+    }
+
     void Deliver(const WireEvent& wire) {
         std::string prefix = wire.prefix ? wire.prefix : "";
         std::string target = wire.target ? wire.target : "";

@@ -52,6 +52,16 @@ TEST_CASE("status events show their text or their raw server text") {
                                          L"\u041f\u0440\u0438\u0432\u0435\u0442 <you>"});
 }
 
+TEST_CASE("a server line no handler takes shows its trailing parameter") {
+    MainWindow main;
+    ScriptedServer server;
+    main.ConnectTo(server.port);
+    auto poll = [&] { server.Poll(); };
+    REQUIRE(main.WaitUntil([&] { return main.frame.serverConnected == 1; }, 10000, poll));
+    server.Send(":irc.test 005 me CHANLIMIT=#:50 NICKLEN=30 :are supported on this server");
+    CHECK(main.WaitUntil([&] { return main.LastLine(L"System") == L"are supported on this server"; }, 5000, poll));
+}
+
 TEST_CASE("events are read in the server's code page") {
     MainWindow main;
     main.settings.CodePage = 1251;

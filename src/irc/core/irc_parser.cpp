@@ -1,9 +1,10 @@
 // Parsing of received lines and the bookkeeping the client keeps itself: the
-// answer to PING, the own nickname and the channel-member list.
+// answer to PING, the own nickname and prefix, and the channel-member list.
 #include <cstring>
 #include <string>
 
 #include "irc/core/irc_session.h"
+#include "irc/core/parameters.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void IrcSession::ParseLine(char* line) {
     header.user = CutAt(prefix, '!');
     if (header.user) header.host = CutAt(header.user, '@');
 
+    LearnOwnPrefix(command, text, header);
     if (!ProcessBuiltIn(command, text, header)) return;
     if (!Dispatch(command, text, &header) && text) DeliverServerText(text);
 }
@@ -138,11 +140,20 @@ void IrcSession::ProcessNick(const char* oldNick, const char* parameters) {
     if (members.IsStarted()) members.Rename(oldNick, newNick);
 }
 
+// The trailing parameter, after the first " :" that starts a parameter; a
+// ":" inside a token does not start one:
+//   :srv 005 me CHANLIMIT=#:50 NICKLEN=30 :are supported on this server
+// shows "are supported on this server". Without a trailing parameter, the
+// text after the first ":"; without any ":", nothing.
 void IrcSession::DeliverServerText(const char* text) {
-    const char* colon = std::strchr(text, ':');
-    if (!colon) return;
+    const char* shown = TrailingParameter(text);
+    if (!shown) {
+        const char* colon = std::strchr(text, ':');
+        if (!colon) return;
+        shown = colon + 1;
+    }
     IrcEvent event;
     event.kind = IrcEventKind::Status;
-    event.rawText = colon + 1;
+    event.rawText = shown;
     Deliver(event);
 }

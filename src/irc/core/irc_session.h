@@ -16,6 +16,7 @@
 #include "irc/core/line_splitter.h"
 #include "irc/core/member_list.h"
 #include "irc/core/outgoing_line.h"
+#include "irc/core/own_prefix.h"
 
 class IrcSession {
 public:
@@ -37,13 +38,16 @@ public:
     std::vector<std::string> ChannelsWithNick(const char* nick) const;
     const MemberList& Members() const { return members; }
 
-    std::string Nick() const;
+    std::string Nick() const { return own.Nick(); }
+    // Bytes the server puts in front of a line it relays from us.
+    std::size_t RelayPrefixLength() const { return own.RelayLength(); }
     bool IsConnected() const { return connected.load(); }
     void SetCodePageShape(const CodePageShape& shape);
 
     // Outgoing commands; 8-bit arguments in the server's code page. Each returns
     // 1 when not connected (nothing sent), -1 when the line cannot be sent (too
-    // long, or a send error), else the number of bytes sent.
+    // long, or a send error), else the number of bytes sent. SendPrivmsg and
+    // SendNotice send a long text as several lines (message_pieces.h).
     int SendPrivmsg(const char* target, const char* text);
     int SendNotice(const char* target, const char* text);
     int SendJoin(const char* channel);
@@ -61,8 +65,8 @@ public:
     virtual int SendAll(const char* bytes, int length) = 0;
     // Hands one event to the window and returns once it has been handled.
     virtual void Deliver(IrcEvent& event) = 0;
-    // Delivers what follows the first ":" of `text` as a Status event, as a
-    // line no handler takes is shown.
+    // Delivers the human part of a line's parameters, its trailing parameter,
+    // as a Status event, as a line no handler takes is shown.
     void DeliverServerText(const char* text);
 
 protected:
@@ -73,8 +77,13 @@ protected:
     int SendLine(std::initializer_list<LinePart> parts);
     // Same without looking at `connected` (sign-on runs before it is public).
     int SendLineUnchecked(std::initializer_list<LinePart> parts);
-    void SetNick(const char* nick);
-    void ResetReceiving() { splitter.Reset(); }
+    void SetNick(const char* nick) { own.SetNick(nick); }
+    // A new connection: forgets the unterminated tail of the last one and what
+    // its server told us about our prefix.
+    void ResetReceiving() {
+        splitter.Reset();
+        own.Forget();
+    }
 
     std::atomic<bool> connected{false};
 
@@ -87,13 +96,13 @@ private:
     bool ProcessMode(char*& text);
     void ProcessNames(char* parameters);
     void ProcessNick(const char* oldNick, const char* parameters);
+    void LearnOwnPrefix(const char* command, const char* text, const IrcHeader& header);
 
     HandlerTable handlers;
     MemberList members;
     LineSplitter splitter;
 
-    mutable std::mutex nickLock;
-    std::string nick;
+    OwnPrefix own;
 
     // Formatting into sendBuffer and sending it is one step under sendLock, so
     // lines from the two threads never interleave on the wire.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "irc/core/irc_session.h"
+#include "irc/core/message_pieces.h"
 
 int IrcSession::SendLine(std::initializer_list<LinePart> parts) {
     std::lock_guard<std::mutex> guard(sendLock);
@@ -23,29 +24,27 @@ int IrcSession::SendFormatted(std::initializer_list<LinePart> parts) {
 }
 
 // Text too long for one line goes out as several, each cut at a character
-// boundary of the server's code page.
+// boundary of the server's code page and short enough to stay whole when the
+// server relays it with our prefix in front (message_pieces.h).
 int IrcSession::SendMessageText(const char* command, const char* target, const char* text) {
     std::string head = std::string(command) + " " + std::string(ArgumentText(target)) + " :";
-    std::string_view body = ArgumentText(text);
     CodePageShape textShape;
     {
         std::lock_guard<std::mutex> guard(shapeLock);
         textShape = shape;
     }
+    std::size_t used = own.RelayLength() + head.size() + 2;  // 2: CR LF
     std::lock_guard<std::mutex> guard(sendLock);
     if (!connected) return 1;
-    if (head.size() + 2 + 4 > MAX_LINE) return -1;
-    std::size_t room = MAX_LINE - 2 - head.size();
+    if (used >= MAX_LINE) return -1;
+    std::vector<std::string> pieces = SplitMessageText(textShape, ArgumentText(text), MAX_LINE - used);
+    if (pieces.empty()) return -1;
     int total = 0;
-    do {
-        std::size_t cut = CutAtCharacterBoundary(textShape, body.data(), body.size(), room);
-        if (cut == 0 && !body.empty()) return -1;
-        std::string piece(body.substr(0, cut));
+    for (const std::string& piece : pieces) {
         int sent = SendFormatted({Literal(head.c_str()), Literal(piece.c_str())});
         if (sent < 0) return -1;
         total += sent;
-        body.remove_prefix(cut);
-    } while (!body.empty());
+    }
     return total;
 }
 
