@@ -1,7 +1,7 @@
 #include "irc/sign_on_check.h"
 
-#include "app/code_page.h"
-#include "app/string_table.h"
+#include "base/code_page.h"
+#include "base/string_table.h"
 #include "irc/code_page_shape.h"
 #include "resources/resource_ids.h"
 

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/code_page.h"
+#include "base/code_page.h"
 #include "settings/protected_password.h"
 #include "settings/registry_key.h"
 

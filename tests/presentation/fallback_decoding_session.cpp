@@ -41,7 +41,7 @@ TEST_CASE("text that is not UTF-8 reads in the system's ANSI code page in a chan
     ScriptedServer server;
     main.ConnectTo(server.port);
     auto poll = [&] { server.Poll(); };
-    REQUIRE(main.WaitUntil([&] { return main.frame.serverConnected == 1; }, 10000, poll));
+    REQUIRE(main.WaitUntil([&] { return main.control.IsConnected(); }, 10000, poll));
 
     std::string text = sample->bytes;
     server.Send(":me!u@host JOIN #chan");

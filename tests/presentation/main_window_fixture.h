@@ -103,12 +103,11 @@ public:
     // as the Connect command does.
     void ConnectTo(int port) {
         {
-            Settings& settings = frame.preferences.settings;
             auto guard = settings.lockConnectionFields();
             settings.Port = static_cast<uint32_t>(port);
         }
-        frame.connecting = 1;
-        SetEvent(frame.wakeEvent.get());
+        StartConnectionThread();
+        control.ConnectRequested();
     }
 
     void Deliver(const WireEvent& wire) {

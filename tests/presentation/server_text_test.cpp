@@ -57,7 +57,7 @@ TEST_CASE("a server line no handler takes shows its trailing parameter") {
     ScriptedServer server;
     main.ConnectTo(server.port);
     auto poll = [&] { server.Poll(); };
-    REQUIRE(main.WaitUntil([&] { return main.frame.serverConnected == 1; }, 10000, poll));
+    REQUIRE(main.WaitUntil([&] { return main.control.IsConnected(); }, 10000, poll));
     server.Send(":irc.test 005 me CHANLIMIT=#:50 NICKLEN=30 :are supported on this server");
     CHECK(main.WaitUntil([&] { return main.LastLine(L"System") == L"are supported on this server"; }, 5000, poll));
 }
