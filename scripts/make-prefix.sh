@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Creates a Wine prefix laid out as the emulated device: a 240 x 320 virtual
 # desktop, Wine's own fonts and a black-and-white emoji font (Symbola), "Nina"
-# mapped to Tahoma, crashes reported on stderr instead of a debugger window, and
-# the device family as the platform type.
+# and "Verdana" mapped to Tahoma, crashes reported on stderr instead of a
+# debugger window, and the device family as the platform type.
 # Usage: make-prefix.sh PREFIX [Smartphone|PocketPC]
 set -euo pipefail
 prefix=$1
@@ -20,5 +20,8 @@ reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default
 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 240x320
 substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 reg add "$substitutes" /v Nina /t REG_SZ /d Tahoma
+# Verdana is Tahoma's wider sibling by the same designer; Tahoma is in the prefix
+# itself, where the font mapper's own pick would depend on the host's fonts.
+reg add "$substitutes" /v Verdana /t REG_SZ /d Tahoma
 reg add 'HKLM\Software\Zelto\Device' /v PlatformType /t REG_SZ /d "$family"
 wineserver -w
