@@ -104,6 +104,8 @@ void HtmlDocument::HandleEndTag(const HtmlToken& token) {
 void HtmlDocument::AddText(const std::wstring& text) {
     for (wchar_t c : text) {
         if (IsCollapsible(c)) {
+            // The space kept of a run of white space has the style it stood in.
+            if (!atLineStart_ && !pendingSpace_) spaceStyle_ = CurrentStyle();
             if (!atLineStart_) pendingSpace_ = true;
         } else {
             AddChar(c);
@@ -112,23 +114,23 @@ void HtmlDocument::AddText(const std::wstring& text) {
 }
 
 void HtmlDocument::AddChar(wchar_t c) {
-    uint16_t style = CurrentStyle();
-    if (spans_.empty() || spans_.back().style != style)
-        spans_.push_back(StyleSpan{static_cast<uint32_t>(content_.size()), style});
-    if (pendingSpace_) content_ += L' ';
-    content_ += c;
+    if (pendingSpace_) Put(L' ', spaceStyle_);
+    Put(c, CurrentStyle());
     pendingSpace_ = false;
     atLineStart_ = false;
 }
 
 void HtmlDocument::AddBreak() {
-    uint16_t style = CurrentStyle();
-    if (spans_.empty() || spans_.back().style != style)
-        spans_.push_back(StyleSpan{static_cast<uint32_t>(content_.size()), style});
-    content_ += LINE_BREAK;
+    Put(LINE_BREAK, CurrentStyle());
     ++breaks_;
     pendingSpace_ = false;
     atLineStart_ = true;
+}
+
+void HtmlDocument::Put(wchar_t c, uint16_t style) {
+    if (spans_.empty() || spans_.back().style != style)
+        spans_.push_back(StyleSpan{static_cast<uint32_t>(content_.size()), style});
+    content_ += c;
 }
 
 uint16_t HtmlDocument::Intern(const TextStyle& style) {

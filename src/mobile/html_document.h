@@ -50,6 +50,7 @@ private:
     void AddText(const std::wstring& text);
     void AddChar(wchar_t c);
     void AddBreak();
+    void Put(wchar_t c, uint16_t style);
     uint16_t CurrentStyle() const { return stack_.empty() ? bodyStyle_ : stack_.back().style; }
     uint16_t Intern(const TextStyle& style);
     uint16_t ResolveStyle(uint16_t parent, const HtmlToken& token);
@@ -64,6 +65,7 @@ private:
     uint16_t bodyStyle_ = 0;
     int hidden_ = 0;            // open head/title/style/script elements: their text is not shown
     bool pendingSpace_ = false;  // a collapsed space waits for the next visible character
+    uint16_t spaceStyle_ = 0;    // and keeps the style it stood in
     bool atLineStart_ = true;
     size_t breaks_ = 0;
     std::vector<HtmlToken> tokens_;  // reused between appends

@@ -145,6 +145,14 @@ TEST_CASE("b, i, u and font style the text inside them until their end tag") {
         CHECK(style.hasBackground == e.hasBackground);
         if (e.hasBackground) CHECK(style.background == e.background);
     }
+
+    // A space kept of collapsed white space has the style it stood in, not the next word's.
+    document.Clear();
+    document.Append(L"a <u>b</u>  <font bgcolor=\"black\">c </font>d", true);
+    CHECK(document.Content() == L"a b c d");
+    CHECK_FALSE(StyleAt(document, 1).underline);
+    CHECK_FALSE(StyleAt(document, 3).hasBackground);
+    CHECK(StyleAt(document, 5).hasBackground);
 }
 
 TEST_CASE("style values") {
