@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth xdotool imagemagick
           doctest-dev ninja-build cmake g++ clang libclang-rt-14-dev ngircd inspircd
-          weechat-headless irssi python3 x11-utils locales)
+          weechat-headless irssi python3 x11-utils locales fonts-symbola)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
