@@ -87,6 +87,7 @@ private:
     bool ProcessMode(char*& text);
     void ProcessNames(char* parameters);
     void ProcessNick(const char* oldNick, const char* parameters);
+    void ProcessWelcome(const char* parameters);
 
     HandlerTable handlers;
     MemberList members;
