@@ -112,3 +112,9 @@
 #define IDS_LISTING_CHANNELS      40100 // "* Listing channels :"
 #define IDS_END_OF_LIST           40101 // "- End of channel list"
 #define IDS_WAV_FILTER            40121 // "(*.wav)#*.wav#(*.*)#*.*##"
+// System lines of the sign-on and of the link watch (NoticeKind).
+#define IDS_LOGIN_UNAVAILABLE     40140 // "* The server offers no login; signing on without it"
+#define IDS_LOGIN_FAILED          40141 // "* Login failed (%s); signing on without it"
+#define IDS_NICK_REFUSED          40142 // "* Nickname %s refused (%s), trying %s"
+#define IDS_NO_NICK_FREE          40143 // "* Nickname %s refused (%s); no nickname was free: type /nick NAME"
+#define IDS_CONNECTION_LOST       40144 // "* Connection to server lost (no answer for 90 s)"
