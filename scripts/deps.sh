@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the run need, when missing.
 set -euo pipefail
 packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth xdotool imagemagick
-          doctest-dev ninja-build cmake g++ clang libclang-rt-14-dev ngircd inspircd
+          doctest-dev ninja-build cmake g++ clang libclang-rt-14-dev ngircd inspircd atheme-services
           weechat-headless irssi python3 x11-utils locales fonts-symbola)
 missing=()
 for p in "${packages[@]}"; do

@@ -118,3 +118,9 @@
 #define IDS_USER_TOO_LONG         40133 // "User name too long: at most %u characters"
 #define IDS_FULL_NAME_TOO_LONG    40134 // "Full name too long"
 #define IDS_PASSWORD_TOO_LONG     40135 // "Server password too long"
+// System lines of the sign-on and of the link watch (NoticeKind).
+#define IDS_LOGIN_UNAVAILABLE     40140 // "* The server offers no login; signing on without it"
+#define IDS_LOGIN_FAILED          40141 // "* Login failed (%s); signing on without it"
+#define IDS_NICK_REFUSED          40142 // "* Nickname %s refused (%s), trying %s"
+#define IDS_NO_NICK_FREE          40143 // "* Nickname %s refused (%s); no nickname was free: type /nick NAME"
+#define IDS_CONNECTION_LOST       40144 // "* Connection to server lost (no answer for 90 s)"

@@ -80,6 +80,7 @@ bool IrcSession::ProcessBuiltIn(const char* command, char*& text, IrcHeader& hea
     if (is("JOIN") && members.IsStarted()) members.Add(header.nick, WithoutColon(text));
     if (is("PART") && members.IsStarted()) members.RemoveFirst(header.nick, FirstParameter(text));
     if (is("NICK")) ProcessNick(header.nick, text);
+    if (is("001")) ProcessWelcome(text);
     return true;
 }
 
@@ -138,6 +139,15 @@ void IrcSession::ProcessNick(const char* oldNick, const char* parameters) {
     const char* newNick = WithoutColon(parameters);
     if (Nick() == oldNick) SetNick(newNick);
     if (members.IsStarted()) members.Rename(oldNick, newNick);
+}
+
+// :srv 001 zelto_ :Welcome to the network
+// The server may have accepted another nick than the one asked for first (an
+// alternative to a taken one): from now on that one is ours.
+void IrcSession::ProcessWelcome(const char* parameters) {
+    if (parameters[0] == ':') return;
+    std::string welcomed = FirstParameter(parameters);
+    if (!welcomed.empty() && welcomed != "*") SetNick(welcomed.c_str());
 }
 
 // The trailing parameter, after the first " :" that starts a parameter; a

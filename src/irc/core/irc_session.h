@@ -97,6 +97,7 @@ private:
     void ProcessNames(char* parameters);
     void ProcessNick(const char* oldNick, const char* parameters);
     void LearnOwnPrefix(const char* command, const char* text, const IrcHeader& header);
+    void ProcessWelcome(const char* parameters);
 
     HandlerTable handlers;
     MemberList members;
