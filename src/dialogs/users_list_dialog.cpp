@@ -16,6 +16,11 @@ std::wstring ListBoxText(HWND list, int index) {
 
 }  // namespace
 
+const UsersListDialog::Route UsersListDialog::MESSAGE_MAP[] = {
+    {WM_INITDIALOG, &UsersListDialog::OnInitDialog},
+    {WM_COMMAND, &UsersListDialog::OnCommand},
+};
+
 INT_PTR UsersListDialog::Run(HWND owner, const std::vector<std::wstring>& shownNames, HWND inputLine) {
     names = &shownNames;
     input = inputLine;
@@ -24,22 +29,17 @@ INT_PTR UsersListDialog::Run(HWND owner, const std::vector<std::wstring>& shownN
     return result;
 }
 
-INT_PTR UsersListDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: return OnInitDialog();
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-        case ID_PASTE: OnPaste(); return TRUE;
-        case IDCANCEL:
-        case ID_CLOSE: Close(); return TRUE;
-        }
-        return FALSE;
+LRESULT UsersListDialog::OnCommand(WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
+    case IDOK:
+    case ID_PASTE: OnPaste(); break;
+    case IDCANCEL:
+    case ID_CLOSE: Close(); break;
     }
-    return FALSE;
+    return 0;
 }
 
-INT_PTR UsersListDialog::OnInitDialog() {
+LRESULT UsersListDialog::OnInitDialog(WPARAM, LPARAM) {
     if (!PrepareForDevice(IDR_PASTE_CLOSE_BAR, IDR_PASTE_CLOSE_BAR)) return TRUE;
     HWND list = Item(IDC_USERS);
     FillClient(list);
