@@ -102,3 +102,14 @@ TEST_CASE("the list covers the dialog's client area and has the focus with the f
     CHECK(selected == 0);
     CHECK(focus == listWindow);
 }
+
+TEST_CASE("Smartphone: Back closes the list, which does not take the key") {
+    DialogHost host;
+    host.SetInput(L"text", 4, 4);
+    UsersListDialog dialog;
+    std::vector<std::wstring> names = {L"bob"};
+    Outcome outcome = Drive([&] { return dialog.Run(host.owner, names, host.input); },
+                            [&](HWND window) { PressKey(GetDlgItem(window, IDC_USERS), VK_ESCAPE); });
+    CHECK(outcome.closedByItself);
+    CHECK(host.InputText() == L"text");
+}
