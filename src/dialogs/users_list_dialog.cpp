@@ -14,6 +14,22 @@ std::wstring ListBoxText(HWND list, int index) {
     return text;
 }
 
+// Fills the list with its drawing off and its storage taken at once, before
+// the device prepares the dialog's controls: a prepared control takes every
+// message through its subclass chain, which costs a round trip to the window
+// server per message under Wine; name by name, a channel of 20 000 froze the
+// window for seconds.
+void FillList(HWND list, const std::vector<std::wstring>& names) {
+    size_t characters = 0;
+    for (const std::wstring& name : names) characters += name.size() + 1;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_INITSTORAGE, names.size(), characters * sizeof(wchar_t));
+    for (const std::wstring& name : names)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 }  // namespace
 
 const UsersListDialog::Route UsersListDialog::MESSAGE_MAP[] = {
@@ -40,11 +56,10 @@ LRESULT UsersListDialog::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 LRESULT UsersListDialog::OnInitDialog(WPARAM, LPARAM) {
-    if (!PrepareForDevice(IDR_PASTE_CLOSE_BAR, IDR_PASTE_CLOSE_BAR)) return TRUE;
     HWND list = Item(IDC_USERS);
+    FillList(list, *names);
+    if (!PrepareForDevice(IDR_PASTE_CLOSE_BAR, IDR_PASTE_CLOSE_BAR)) return TRUE;
     FillClient(list);
-    for (const std::wstring& name : *names)
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     SetFocus(list);
     return FALSE;  // the focus is set
