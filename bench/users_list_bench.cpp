@@ -13,24 +13,14 @@
 #include <vector>
 
 #include "app/layout_values.h"
-#include "dialogs/users_list_dialog.h"
+#include "bench_clock.h"
 #include "dialog_ids.h"
+#include "dialogs/users_list_dialog.h"
 
 namespace {
 
 const int SIZES[] = {0, 1000, 5000, 20000};
 constexpr int RUNS = 5;
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Nicknames of 4 to 12 characters, mixed case, digits and the usual
 // punctuation, unique, in no particular order.

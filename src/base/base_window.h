@@ -158,10 +158,12 @@ private:
         SetWindowLongPtrW(target, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Derived*>(this)));
     }
 
+    // Leaves alone a window that is no longer bound to this object.
     void Unbind() {
-        if (!window) return;
-        if (previous_) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (window && FromWindow(window) == static_cast<Derived*>(this)) {
+            if (previous_) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        }
         window = nullptr;
         previous_ = nullptr;
     }
