@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/layout_values.h"
+#include "base/window_registration.h"
 #include "bench_clock.h"
 #include "dialog_ids.h"
 #include "dialogs/users_list_dialog.h"
@@ -74,7 +75,7 @@ int main() {
     ownerClass.lpfnWndProc = OwnerProc;
     ownerClass.hInstance = instance;
     ownerClass.lpszClassName = L"ZeltoBenchOwner";
-    RegisterClassW(&ownerClass);
+    RegisterClassOnce(ownerClass);
     HWND owner = CreateWindowExW(0, L"ZeltoBenchOwner", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 240, 294, nullptr,
                                  nullptr, instance, nullptr);
     HWND input = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 270, 240, 20, owner,

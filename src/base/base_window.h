@@ -88,14 +88,16 @@ public:
     }
 
     // Binds this object to a control made elsewhere by replacing the control's
-    // procedure. False for no control, or when this object is bound already.
+    // procedure. False for no control, one whose procedure cannot be replaced,
+    // or when this object is bound already.
     bool Subclass(HWND control) {
         static_assert(OWNERSHIP == Ownership::ObjectOwnsWindow, "a subclassed control does not own its object");
         if (!control || window) return false;
         Bind(control);
         previous_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProcedure)));
-        return true;
+        if (!previous_) Unbind();
+        return previous_ != nullptr;
     }
 
     // The object bound to a window, or null.

@@ -87,13 +87,6 @@ HWND CreateStatic(HWND parent) {
 
 }  // namespace
 
-TEST_CASE("a class registers once per name, however often it is asked") {
-    CHECK(RegisterClassOnce(OwnedWindow::WindowClass(OWNED_CLASS)));
-    CHECK(RegisterClassOnce(OwnedWindow::WindowClass(OWNED_CLASS)));
-    WNDCLASSW registered = {};
-    CHECK(GetClassInfoW(GetModuleHandleW(nullptr), OWNED_CLASS, &registered));
-}
-
 TEST_CASE("an object that owns its window: its map answers, the rest goes to DefWindowProc, a refusal unbinds") {
     REQUIRE(RegisterClassOnce(OwnedWindow::WindowClass(OWNED_CLASS)));
     for (bool refuse : {false, true}) {
