@@ -23,9 +23,10 @@ void HandBackKeyToFocus(WPARAM wParam, LPARAM lParam);
 // The object outlives its window; `window` is set only while it is shown.
 template <typename Derived>
 class ModalDialog : public BaseDialog<Derived> {
-protected:
+public:
     using BaseDialog<Derived>::window;
 
+protected:
     // Runs the dialog modally over owner from the Smartphone or Pocket PC
     // layout; returns 0 once it is closed, or -1 when it cannot be shown.
     INT_PTR RunModal(HWND owner, int smartphoneLayout, int pocketPcLayout) {
