@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/device_layout.h"
+#include "bench_clock.h"
 #include "chat/chat_tabs.h"
 #include "mobile/html_viewer.h"
 #include "presentation/line_formatter.h"
@@ -21,17 +22,6 @@ namespace {
 
 const int CHECKPOINTS[] = {10, 1000, 100000};
 constexpr int WINDOW = 1000;  // appends measured up to each checkpoint (all of them before the first)
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PumpMessages() {
     MSG message;

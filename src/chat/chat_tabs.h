@@ -7,8 +7,11 @@
 #include <deque>
 #include <string>
 
+#include "base/base_window.h"
 #include "base/scoped_handles.h"
 #include "chat/tab_host.h"
+
+class ChatTabs;
 
 constexpr unsigned MAX_TABS = 10;
 constexpr wchar_t SYSTEM_TAB[] = L"System";  // tab 0: server text and connection state
@@ -30,6 +33,21 @@ struct ChatTab {
     int labelWidth = 0;    // text width + 4, at most 44
     unsigned lineCount = 0;                 // fragments since the last reset
     std::deque<std::wstring> recentLines;  // last RECENT_LINES fragments, oldest first
+};
+
+// The strip's control, a "STATIC" whose procedure is replaced while it lives:
+// it paints the tab set's labels.
+class TabStripControl : public BaseWindow<TabStripControl> {
+public:
+    explicit TabStripControl(ChatTabs& tabs) : tabs_(tabs) {}
+
+    static const Route MESSAGE_MAP[];
+
+private:
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+
+    ChatTabs& tabs_;
 };
 
 class ChatTabs {
@@ -67,7 +85,7 @@ public:
 
     // --- members, in the order of the design ---
     HWND strip = nullptr;
-    WNDPROC stripPrevProc = nullptr;
+    TabStripControl stripControl{*this};  // binds the strip to this set
     unsigned current = 0;
     ChatTab entries[MAX_TABS];
     ScopedFont labelFont;
@@ -75,11 +93,12 @@ public:
     unsigned count = 0;
 
 private:
+    friend class TabStripControl;
+
     // Start of each label on the strip, shifted left so that the selected one stays in view.
     int FirstLabelStart() const;
     void PaintStrip(HDC dc) const;
-    static LRESULT CALLBACK StripProc(HWND strip, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnStripDestroy(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnStripDestroyed();
 
     int MeasureLabel(const std::wstring& name) const;
     RECT ViewArea() const;

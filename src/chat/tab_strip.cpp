@@ -25,46 +25,38 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 
 }  // namespace
 
+const TabStripControl::Route TabStripControl::MESSAGE_MAP[] = {
+    {WM_PAINT, &TabStripControl::OnPaint},
+    {WM_DESTROY, &TabStripControl::OnDestroy},
+};
+
+LRESULT TabStripControl::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) tabs_.PaintStrip(dc);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT TabStripControl::OnDestroy(WPARAM, LPARAM) {
+    tabs_.OnStripDestroyed();
+    return 0;
+}
+
 HWND ChatTabs::CreateStrip(HWND parent, int controlId) {
     strip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, owner->ClientSize().cx, STRIP_HEIGHT, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
                             nullptr);
     if (!strip) return nullptr;
-    SetWindowLongPtrW(strip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    stripPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(strip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChatTabs::StripProc)));
+    stripControl.Subclass(strip);
     labelFont = CreateFaceFont(L"Verdana", -10);
     return strip;
 }
 
-LRESULT CALLBACK ChatTabs::StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* tabs = reinterpret_cast<ChatTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!tabs) return 0;
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        if (dc) tabs->PaintStrip(dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_DESTROY:
-        return tabs->OnStripDestroy(message, wParam, lParam);
-    default:
-        return CallWindowProcW(tabs->stripPrevProc, window, message, wParam, lParam);
-    }
-}
-
-LRESULT ChatTabs::OnStripDestroy(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = strip;
-    WNDPROC previous = stripPrevProc;
+void ChatTabs::OnStripDestroyed() {
     labelFont.reset();
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     strip = nullptr;
-    stripPrevProc = nullptr;
     count = 0;
-    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 int ChatTabs::FirstLabelStart() const {
