@@ -20,73 +20,36 @@ constexpr LPARAM BACK_KEY_TO_OWNER = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY
 
 }  // namespace
 
-bool MainFrame::RegisterWindowClass(HINSTANCE instance) {
-    WNDCLASSW windowClass = {};
+const MainFrame::Route MainFrame::MESSAGE_MAP[] = {
+    {WM_DESTROY, &MainFrame::OnDestroy},
+    {WM_CREATE, &MainFrame::OnCreate},
+    {WM_COMMAND, &MainFrame::OnCommand},
+    {WM_SETFOCUS, &MainFrame::OnSetFocus},
+    {WM_IRC_EVENT, &MainFrame::OnIrcEvent},
+    {WM_HOTKEY, &MainFrame::OnHotKey},
+    {WM_TIMER, &MainFrame::OnTimer},
+    {WM_INITMENUPOPUP, &MainFrame::OnInitMenuPopup},
+    {WM_SETTINGCHANGE, &MainFrame::OnSettingChange},
+    {WM_SIZE, &MainFrame::OnSize},
+    {WM_LBUTTONDOWN, &MainFrame::OnLButtonDown},
+};
+
+bool MainFrame::RegisterWindowClass(HINSTANCE) {
+    WNDCLASSW windowClass = WindowClass(INSTANCE_GUID);
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &MainFrame::WindowProcedure;
-    windowClass.hInstance = instance;
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = INSTANCE_GUID;
-    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    windowClass.hCursor = nullptr;
+    return RegisterClassOnce(windowClass);
 }
 
 HWND MainFrame::CreateMainWindow(HINSTANCE instance, const RECT& area) {
     if (!RegisterWindowClass(instance)) return nullptr;
-    return CreateWindowExW(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, this);
+    return Create(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_VISIBLE, area, nullptr);
 }
 
 bool MainFrame::PreTranslateMessage(MSG& message) {
     if (!window || !accelerators) return false;
     return TranslateAcceleratorW(window, accelerators, &message) != 0;
-}
-
-LRESULT CALLBACK MainFrame::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* frame = static_cast<MainFrame*>(create->lpCreateParams);
-        frame->window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
-    }
-    auto* frame = reinterpret_cast<MainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!frame) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        frame->window = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    bool handled = false;
-    LRESULT result = frame->HandleMessage(message, wParam, lParam, handled);
-    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    using Handler = LRESULT (MainFrame::*)(WPARAM, LPARAM);
-    struct MessageRoute {
-        UINT message;
-        Handler handler;
-    };
-    // Every message the main window handles; all others go to DefWindowProc.
-    static const MessageRoute MESSAGE_MAP[] = {
-        {WM_DESTROY, &MainFrame::OnDestroy},
-        {WM_CREATE, &MainFrame::OnCreate},
-        {WM_COMMAND, &MainFrame::OnCommand},
-        {WM_SETFOCUS, &MainFrame::OnSetFocus},
-        {WM_IRC_EVENT, &MainFrame::OnIrcEvent},
-        {WM_HOTKEY, &MainFrame::OnHotKey},
-        {WM_TIMER, &MainFrame::OnTimer},
-        {WM_INITMENUPOPUP, &MainFrame::OnInitMenuPopup},
-        {WM_SETTINGCHANGE, &MainFrame::OnSettingChange},
-        {WM_SIZE, &MainFrame::OnSize},
-        {WM_LBUTTONDOWN, &MainFrame::OnLButtonDown},
-    };
-    for (const MessageRoute& route : MESSAGE_MAP) {
-        if (route.message == message) {
-            handled = true;
-            return (this->*route.handler)(wParam, lParam);
-        }
-    }
-    return 0;
 }
 
 LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/message_loop.h"
+#include "base/base_window.h"
 #include "base/scoped_handles.h"
 #include "chat/chat_tabs.h"
 #include "dialogs/macros_dialog.h"
@@ -22,8 +23,11 @@
 constexpr int INPUT_EDIT_ID = 0;
 constexpr int STRIP_CONTROL_ID = 345;
 
-class MainFrame : public MessageFilter, private TabHost, private MenuRefresh {
+class MainFrame : public BaseWindow<MainFrame>, public MessageFilter, private TabHost, private MenuRefresh {
 public:
+    // Every message the main window handles; all others go to DefWindowProc.
+    static const Route MESSAGE_MAP[];
+
     MainFrame() = default;
     MainFrame(const MainFrame&) = delete;
     MainFrame& operator=(const MainFrame&) = delete;
@@ -53,9 +57,7 @@ private:
     void UpdateMenus() override;
     void UpdateLastMessagesMenu() override;
 
-    // --- the message map ---
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // --- the message map's handlers ---
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
@@ -93,7 +95,6 @@ private:
     void ShowTrafficCounter(UINT command);
 
     // --- members ---
-    HWND window = nullptr;
     ChatTabs tabs{*this};
     ScopedFont inputFont;
     HACCEL accelerators = nullptr;  // a resource table, freed with the program
