@@ -9,6 +9,10 @@
 namespace {
 
 constexpr DWORD CONNECTION_THREAD_STOP_MS = 10000;
+// Quit ends the program within two seconds whatever the server does: the QUIT
+// line gets a second to be written, the thread what is left.
+constexpr DWORD QUIT_WRITE_MS = 1000;
+constexpr DWORD QUIT_TOTAL_MS = 1800;
 UINT reconnectDelay = DEFAULT_RECONNECT_DELAY_MS;
 
 }  // namespace
@@ -81,20 +85,24 @@ void ConnectionControl::Stop() {
     SetEvent(wakeEvent.get());
 }
 
+// Both waits handle the messages other threads send meanwhile, so a thread
+// that is handing an event to the window can finish.
 void ConnectionControl::Quit(const char* message) {
+    const ULONGLONG start = GetTickCount64();
     stopRequested = 1;
-    connection.SendQuit(message);
+    if (connection.SendQuit(message) > 1) connection.WaitUntilWritten(QUIT_WRITE_MS);
     connection.Disconnect();
     SetEvent(wakeEvent.get());
-    // Sent messages are still handled meanwhile, so a thread that is handing
-    // an event to the window can finish.
-    WaitForThread();
+    ULONGLONG spent = GetTickCount64() - start;
+    WaitForThread(spent < QUIT_TOTAL_MS ? static_cast<DWORD>(QUIT_TOTAL_MS - spent) : 0);
     ReleaseDataConnection();
 }
 
-void ConnectionControl::WaitForThread() {
+void ConnectionControl::WaitForThread() { WaitForThread(CONNECTION_THREAD_STOP_MS); }
+
+void ConnectionControl::WaitForThread(DWORD timeoutMs) {
     if (!connectionThread) return;
-    if (!WaitForThreadHandlingSentMessages(connectionThread.get(), CONNECTION_THREAD_STOP_MS))
+    if (!WaitForThreadHandlingSentMessages(connectionThread.get(), timeoutMs))
         TerminateThread(connectionThread.get(), 1);
     connectionThread.reset();
 }

@@ -64,8 +64,9 @@ public:
     void ReconnectTimerFired();
     // Window destruction: the thread is told to end and woken; no wait.
     void Stop();
-    // The Quit command: says goodbye with `message`, closes the connection,
-    // waits for the thread (10 s at most, then ends it) and releases the data
+    // The Quit command, within two seconds whatever the server does: says
+    // goodbye with `message` if the socket takes it in a second, closes the
+    // connection, waits for the thread (then ends it) and releases the data
     // connection.
     void Quit(const char* message);
     // After the message loop: waits for the thread to end, handling the
@@ -88,6 +89,7 @@ public:
     void ReleaseDataConnection();
 
 private:
+    void WaitForThread(DWORD timeoutMs);
     bool WaitForWakeUp();
     void RunAttempt();
     bool ReportAttempt();

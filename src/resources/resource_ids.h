@@ -124,3 +124,4 @@
 #define IDS_NICK_REFUSED          40142 // "* Nickname %s refused (%s), trying %s"
 #define IDS_NO_NICK_FREE          40143 // "* Nickname %s refused (%s); no nickname was free: type /nick NAME"
 #define IDS_CONNECTION_LOST       40144 // "* Connection to server lost (no answer for 90 s)"
+#define IDS_VERSION_REQUESTS_IGNORED 40150 // "* %u more version requests ignored (one answer per 10 seconds)"

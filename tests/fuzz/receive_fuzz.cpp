@@ -17,7 +17,7 @@ public:
         connected = true;
         SetNick("me");
     }
-    int SendAll(const char*, int length) override { return length; }
+    int SendLines(const std::vector<std::string>& lines, LineUrgency) override { return static_cast<int>(lines.size()); }
     void Deliver(IrcEvent& event) override {
         // Touch what the window would read.
         if (event.header)

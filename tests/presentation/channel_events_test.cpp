@@ -152,7 +152,7 @@ TEST_CASE("our own nick change is stored in the settings") {
 TEST_CASE("at ten tabs a new join is refused, a rejoin of an open tab is not") {
     MainWindow main;
     ScriptedServer server;
-    REQUIRE(main.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+    REQUIRE(main.ConnectDirectly(server.port));
     std::vector<std::string> channels;
     for (int i = 1; i <= 9; ++i) channels.push_back("#c" + std::to_string(i));
     for (const std::string& channel : channels) main.Join(channel.c_str());
@@ -166,5 +166,5 @@ TEST_CASE("at ten tabs a new join is refused, a rejoin of an open tab is not") {
     CHECK(main.LastLine(L"System") == L"* Failed to join #eleventh, too many channels created");
     CHECK(main.WaitUntil([&] { return server.Received("PART #eleventh"); }, 5000, [&] { server.Poll(); }));
     CHECK_FALSE(server.Received("PART #c5"));
-    main.connection.Disconnect();
+    main.StopReading();
 }

@@ -71,6 +71,8 @@ class MainWindow : public PresenterParts {
 public:
     explicit MainWindow(const wchar_t* ownNick = L"me") : PresenterParts(standIn) {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zelto");
+        // The pacing of outgoing lines has tests of its own; here lines go at once.
+        SetSendPacingForTesting({5, std::chrono::seconds(0)});
         standIn.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
             return HandleAsMainWindow(message, wParam, lParam);
         };
@@ -90,7 +92,29 @@ public:
     ~MainWindow() {
         control.Stop();
         control.WaitForThread();
+        StopReading();
         Pump();
+        SetSendPacingForTesting({});
+    }
+
+    // Connects without the connection thread: a reader thread of the test
+    // writes the queued lines and reads, as the connection thread would.
+    bool ConnectDirectly(int port) {
+        if (connection.Connect("127.0.0.1", port, "me", "u", "full", nullptr) != 0) return false;
+        readerDone = false;
+        reader = std::thread([this] {
+            connection.ReceiveLoop();
+            readerDone = true;
+        });
+        return true;
+    }
+    // The reader may be handing an event to this thread: messages are taken
+    // until it has ended.
+    void StopReading() {
+        connection.Disconnect();
+        if (!reader.joinable()) return;
+        WaitUntil([this] { return readerDone.load(); }, 10000);
+        reader.join();
     }
     void StartConnectionThread() {
         if (!threadStarted) control.Start(standIn.window);
@@ -226,6 +250,8 @@ private:
 
     TabHostWindow standIn;
     bool threadStarted = false;
+    std::thread reader;
+    std::atomic<bool> readerDone{false};
 
     // "nick!user@host": the parser's split into the header's three fields.
     static void SplitPrefix(char* prefix, IrcHeader& header) {

@@ -129,7 +129,7 @@ TEST_CASE("a version request is answered by notice and not shown") {
         MainWindow main;
         main.settings.NewMsgSound = 1;
         ScriptedServer server;
-        REQUIRE(main.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+        REQUIRE(main.ConnectDirectly(server.port));
         size_t shown = main.Lines(L"System").size();
 
         main.Deliver({K::PrivMsg, "bob!b@host", ":\x01VERSION\x01", "me"});
@@ -140,7 +140,7 @@ TEST_CASE("a version request is answered by notice and not shown") {
         CHECK(main.Lines(L"System").size() == shown);
         CHECK(main.tabs.count == 1);
         CHECK(played.empty());
-        main.connection.Disconnect();
+        main.StopReading();
     }
     RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Zelto\\Device", L"OemInfo");
 }

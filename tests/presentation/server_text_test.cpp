@@ -122,7 +122,8 @@ TEST_CASE("a rejoin sends a JOIN for every tab after System, queries included, i
     MainWindow main;
     RejoinChannels(main.context);  // not connected: nothing is sent, nothing breaks
     ScriptedServer server;
-    REQUIRE(main.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+    server.welcomes = false;
+    REQUIRE(main.ConnectDirectly(server.port));
     main.tabs.AddTab(L"#chan");
     main.tabs.AddTab(L"bob");
     main.tabs.AddTab(L"#\x043A\x043E\x0442");
@@ -131,5 +132,5 @@ TEST_CASE("a rejoin sends a JOIN for every tab after System, queries included, i
                            [&] { server.Poll(); }));
     CHECK(server.received ==
           std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #chan", "JOIN bob", "JOIN #\xD0\xBA\xD0\xBE\xD1\x82"});
-    main.connection.Disconnect();
+    main.StopReading();
 }

@@ -30,6 +30,8 @@ HMENU SoftKeyMenu(HWND window) {
 }  // namespace
 
 RunningFrame::RunningFrame(const FrameSettings& settings) : frame(std::make_unique<MainFrame>()), probe(*frame) {
+    // The pacing of outgoing lines has tests of its own; here lines go at once.
+    SetSendPacingForTesting({5, std::chrono::seconds(0)});
     StorePresets(settings);
     InitHTMLControl(GetModuleHandleW(nullptr));
     RECT area = {0, 0, 240, 320};
@@ -42,6 +44,7 @@ RunningFrame::~RunningFrame() {
     Pump(0);
     frame->WaitForConnectionThread();
     DeleteProductKey();
+    SetSendPacingForTesting({});
 }
 
 void RunningFrame::Command(UINT command) { SendMessageW(probe.window, WM_COMMAND, command, 0); }

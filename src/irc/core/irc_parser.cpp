@@ -55,7 +55,7 @@ void IrcSession::ParseLine(char* line) {
 }
 
 void IrcSession::AnswerPing(const char* parameters) {
-    SendLine({Literal("PONG "), Argument(WithoutColon(parameters))});
+    SendLine({Literal("PONG "), Argument(WithoutColon(parameters))}, LineUrgency::Urgent);
 }
 
 // Returns false when the line is dropped.
