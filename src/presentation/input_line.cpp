@@ -168,8 +168,9 @@ std::wstring ReadInput(HWND edit) {
     return std::wstring(buffer, length);
 }
 
-// Takes the characters that were read out of the input line.
+// Takes the characters that were sent out of the input line.
 void RemoveSubmitted(HWND edit, size_t length) {
+    if (length == 0) return;
     SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(length));
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
 }
@@ -179,17 +180,48 @@ void Remember(std::vector<std::wstring>& sentLines, const std::wstring& line) {
     sentLines.push_back(line);
 }
 
+// One line of the text and where the text after it (and its line break) starts.
+struct InputPiece {
+    std::wstring line;
+    size_t end;
+};
+
+// A pasted text or a macro may hold line breaks (CR, LF or both): each
+// non-empty line is a line of its own.
+std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text) {
+    std::vector<InputPiece> pieces;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t stop = text.find_first_of(L"\r\n", start);
+        if (stop == std::wstring::npos) stop = text.size();
+        size_t next = text.find_first_not_of(L"\r\n", stop);
+        if (next == std::wstring::npos) next = text.size();
+        if (stop > start) pieces.push_back({text.substr(start, stop - start), next});
+        start = next;
+    }
+    return pieces;
+}
+
 }  // namespace
 
+// Lines go in order, each recorded in the history; the first one that cannot
+// go stays in the input line with everything after it.
 void SubmitInput(PresenterContext& context, HWND inputEdit, std::vector<std::wstring>& sentLines) {
     if (GetWindowTextLengthW(inputEdit) == 0) return;
     std::wstring text = ReadInput(inputEdit);
     std::wstring tab = context.tabs.ActiveTabName();
     if (text.empty() || tab.empty()) return;
-    Remember(sentLines, text);
-    context.menus.UpdateLastMessagesMenu();
-    SubmittedLine line(context, tab);
-    InputOutcome outcome = IsCommandLine(text) ? line.Command(ParseCommandLine(text)) : line.Message(text);
-    if (outcome == InputOutcome::Clear) RemoveSubmitted(inputEdit, text.size());
+    size_t done = text.find_first_not_of(L"\r\n");
+    if (done == std::wstring::npos) done = text.size();
+    InputOutcome outcome = InputOutcome::Clear;
+    for (const InputPiece& piece : SplitAtLineBreaks(text)) {
+        Remember(sentLines, piece.line);
+        context.menus.UpdateLastMessagesMenu();
+        SubmittedLine line(context, tab);
+        outcome = IsCommandLine(piece.line) ? line.Command(ParseCommandLine(piece.line)) : line.Message(piece.line);
+        if (outcome != InputOutcome::Clear) break;
+        done = piece.end;
+    }
+    RemoveSubmitted(inputEdit, done);
     if (outcome == InputOutcome::Refuse) MessageBeep(MB_ICONASTERISK);
 }
