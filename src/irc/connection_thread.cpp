@@ -9,6 +9,7 @@
 #include "irc/connection_control.h"
 #include "irc/core/standard_handlers.h"
 #include "irc/irc_connection.h"
+#include "irc/sign_on_check.h"
 #include "resource_ids.h"
 #include "settings/settings.h"
 #include "settings/traffic_counters.h"
@@ -22,8 +23,7 @@ struct SignOnFields {
     int port = 0;
 };
 
-SignOnFields ReadSignOnFields(const Settings& settings) {
-    ConnectionFields fields = settings.connectionFields();
+SignOnFields ToSignOnFields(const ConnectionFields& fields) {
     unsigned codePage = fields.CodePage;
     return {ToNarrow(fields.Server, codePage), ToNarrow(fields.Nick, codePage), ToNarrow(fields.User, codePage),
             ToNarrow(fields.FullName, codePage), ToNarrow(fields.pwd, codePage), static_cast<int>(fields.Port)};
@@ -60,7 +60,15 @@ void ConnectionControl::RunAttempt() {
     DeliverKind(connection, IrcEventKind::Status, LoadText(IDS_CONNECTING));
     BringUpDataConnection();
     connection.ClearMembers();
-    SignOnFields fields = ReadSignOnFields(settings);
+    ConnectionFields settingsNow = settings.connectionFields();
+    // A value too long for its sign-on line would make the attempt fail unexplained.
+    SignOnProblem problem = FindSignOnProblem(settingsNow);
+    if (problem != SignOnProblem::None) {
+        DeliverKind(connection, IrcEventKind::Status, FormatText(IDS_CANNOT_SIGN_ON, SignOnProblemText(problem)));
+        TrafficCounters::instance().save();
+        return;
+    }
+    SignOnFields fields = ToSignOnFields(settingsNow);
     if (connection.Connect(fields.host.c_str(), fields.port, fields.nick.c_str(), fields.user.c_str(),
                            fields.fullName.c_str(), fields.password.c_str()) == 0)
         connection.ReceiveLoop();

@@ -15,10 +15,24 @@ void RejoinChannels(PresenterContext& context) {
         context.session.SendJoin(ToNarrow(tabs.TabName(i), context.settings.CodePage).c_str());
 }
 
+namespace {
+
+// A "CodePage" the system lacks was put right when the settings were loaded:
+// the user hears of it once.
+void TellReplacedCodePage(PresenterContext& context) {
+    uint32_t replaced = context.settings.replacedCodePage;
+    if (!replaced) return;
+    AppendToSystem(context, LF::FormatSysLine(FormatText(IDS_CODE_PAGE_REPLACED, replaced)));
+    context.settings.replacedCodePage = 0;
+}
+
+}  // namespace
+
 // Delivered when the server welcomes us (001).
 void PresentConnected(PresenterContext& context, IrcEvent&) {
     if (!context.control.Connected()) return;
     AppendToSystem(context, LF::FormatSysLine(LoadText(IDS_CONNECTED)));
+    TellReplacedCodePage(context);
     MessageBeep(MB_OK);
     context.menus.UpdateMenus();
     RejoinChannels(context);

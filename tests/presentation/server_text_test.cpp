@@ -134,3 +134,38 @@ TEST_CASE("a rejoin sends a JOIN for every tab after System, queries included, i
           std::vector<std::string>{"NICK me", "USER u * 0 :full", "JOIN #chan", "JOIN bob", "JOIN #\xD0\xBA\xD0\xBE\xD1\x82"});
     main.StopReading();
 }
+
+TEST_CASE("a stored code page the system lacks is named once, at the first connect") {
+    MainWindow main;
+    ScriptedServer server;
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Zelto", L"Server0", REG_SZ, L"127.0.0.1", 20);
+    DWORD bad = 42;
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Zelto", L"CodePage0", REG_DWORD, &bad, sizeof bad);
+    main.settings.load();
+    const std::wstring named = L"* Code page 42 is not supported here, UTF-8 is used instead";
+    auto poll = [&] { server.Poll(); };
+    for (int connection = 1; connection <= 2; ++connection) {
+        main.ConnectTo(server.port);
+        REQUIRE(main.WaitUntil([&] { return main.CountLines(L"System", L"* Connected to server") == connection; },
+                               10000, poll));
+        server.CloseClient();
+        REQUIRE(main.WaitUntil([&] { return !main.control.IsConnected(); }, 10000, poll));
+    }
+    CHECK(main.CountLines(L"System", named) == 1);
+    CHECK(main.settings.CodePage == CP_UTF8);
+}
+
+TEST_CASE("a nick too long for the sign-on line: each attempt says why and nothing is sent") {
+    MainWindow main;
+    ScriptedServer server;
+    {
+        auto guard = main.settings.lockConnectionFields();
+        main.settings.Nick = std::wstring(31, L'n');
+    }
+    main.ConnectTo(server.port);
+    const std::wstring why = L"* Cannot sign on: Nickname too long: at most 30 characters";
+    REQUIRE(main.WaitUntil([&] { return main.CountLines(L"System", why) == 1; }, 10000, [&] { server.Poll(); }));
+    main.WaitUntil([] { return false; }, 300, [&] { server.Poll(); });
+    CHECK(server.accepted == 0);
+    CHECK(main.LastLine(L"System") == why);
+}
