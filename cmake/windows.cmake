@@ -4,7 +4,7 @@ enable_language(RC)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-set(ZELTO_SYSTEM_LIBS comctl32 ws2_32 secur32 crypt32 winmm shell32 comdlg32 gdi32 user32 advapi32 ole32 shlwapi synchronization)
+set(ZELTO_SYSTEM_LIBS comctl32 ws2_32 secur32 crypt32 winmm shell32 comdlg32 gdi32 user32 advapi32 ole32 shlwapi synchronization usp10)
 set(ZELTO_STATIC_FLAGS -static -static-libgcc -static-libstdc++)
 
 add_library(zelto_core STATIC ${ZELTO_CORE_SOURCES})

@@ -38,13 +38,15 @@ void MainFrame::UpdateMenus() {
     HMENU menu = SoftKeyMenu(window);
     if (!menu) return;
     bool onSystem = tabs.ActiveTabName() == SYSTEM_TAB;
-    Enable(menu, ID_USERS_LIST, !onSystem && serverConnected);
+    bool connected = control.IsConnected();
+    Enable(menu, ID_USERS_LIST, !onSystem && connected);
     Enable(menu, ID_CLOSE_TAB, !onSystem);
     for (unsigned index = 0; index < SWITCH_TAB_COMMANDS.size(); ++index)
         ShowEntry(menu, SWITCH_TAB_COMMANDS[index], tabs.TabName(index));
-    bool attempting = connecting != 0;
-    Enable(menu, ID_CONNECT, !attempting && !serverConnected);
-    Enable(menu, ID_DISCONNECT, attempting || serverConnected);
+    // While an automatic attempt waits for its turn it can still be called off.
+    bool attempting = control.IsConnecting() || control.IsReconnectPending();
+    Enable(menu, ID_CONNECT, !attempting && !connected);
+    Enable(menu, ID_DISCONNECT, attempting || connected);
     CheckMenuItem(menu, ID_AUTO_SCROLL, MF_BYCOMMAND | (autoScroll ? MF_CHECKED : MF_UNCHECKED));
 }
 

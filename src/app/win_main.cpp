@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "app/layout_values.h"
 #include "app/main_frame.h"
 #include "app/message_loop.h"
 #include "app/platform_family.h"
@@ -27,8 +26,6 @@ void InitCommonControlClasses() {
 RECT ReadWorkArea() {
     RECT area = {};
     DeviceSystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    clientWidth = area.right - area.left;
-    clientHeight = area.bottom - area.top;
     return area;
 }
 

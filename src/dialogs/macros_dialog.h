@@ -3,7 +3,7 @@
 #include "dialogs/modal_dialog.h"
 #include "settings/macro_store.h"
 
-class MacrosDialog : public ModalDialog {
+class MacrosDialog : public ModalDialog<MacrosDialog> {
 public:
     MacrosDialog() { store.load(); }
 
@@ -16,13 +16,14 @@ public:
     MacroStore store;
     HWND pasteTarget = nullptr;
 
+    static const Route MESSAGE_MAP[];
+
 private:
     bool editing = false;  // an item's text is being edited after "Edit"
 
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    INT_PTR OnInitDialog();
-    void OnCommand(int id);
-    INT_PTR OnNotify(const NMHDR& header);
+    LRESULT OnInitDialog(WPARAM, LPARAM);
+    LRESULT OnCommand(WPARAM, LPARAM);
+    LRESULT OnNotify(WPARAM, LPARAM);
     void OnPaste(int item);
     void OnAdd();
     void OnEdit(int item);

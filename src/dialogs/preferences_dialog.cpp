@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
-#include "app/layout_values.h"
-#include "app/string_table.h"
+#include "base/device_layout.h"
+#include "base/string_table.h"
 #include "dialog_ids.h"
 #include "mobile/dialog_services.h"
-#include "mobile/shell_services.h"
 #include "resource_ids.h"
 
 namespace {
@@ -47,31 +46,24 @@ uint32_t FieldFromCheck(HWND dialog, int id) {
 
 }  // namespace
 
+const PreferencesDialog::Route PreferencesDialog::MESSAGE_MAP[] = {
+    {WM_INITDIALOG, &PreferencesDialog::OnInitDialog},
+    {WM_SIZE, &PreferencesDialog::OnSize},
+    {WM_VSCROLL, &PreferencesDialog::OnVScroll},
+    {WM_COMMAND, &PreferencesDialog::OnCommand},
+    {DM_RESETSCROLL, &PreferencesDialog::OnResetScroll},  // never the desktop's DM_REPOSITION
+    {WM_DESTROY, &PreferencesDialog::OnDestroy},
+};
+
 INT_PTR PreferencesDialog::Run(HWND owner) {
     return RunModal(owner, IDD_PREFERENCES_SP, IDD_PREFERENCES_PPC);
 }
 
-INT_PTR PreferencesDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: return OnInitDialog();
-    case WM_SIZE: scroller.OnSize(HIWORD(lParam)); return TRUE;
-    case WM_VSCROLL: scroller.OnScroll(LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
-    case WM_HOTKEY: SHSendBackToFocusWindow(message, wParam, lParam); return TRUE;
-    case DM_RESETSCROLL: scroller.Reset(); return TRUE;  // never the desktop's DM_REPOSITION
-    case WM_DESTROY: boldLabels.Free(); return FALSE;
-    }
-    return FALSE;
-}
-
-INT_PTR PreferencesDialog::OnInitDialog() {
+LRESULT PreferencesDialog::OnInitDialog(WPARAM, LPARAM) {
     scroller.Start(window);
     TakeSnapshot();
-    if (!PrepareForDevice(IDR_OK_CANCEL_BAR, IDR_EMPTY_BAR)) return TRUE;
-    if (isSmartphone) {
-        OverrideBackKey();
-        SendMessageW(window, DM_RESETSCROLL, 1, 1);
-    }
+    if (!PrepareForDevice(IDR_OK_CANCEL_BAR, IDR_EMPTY_BAR, BackKey::ToFocusedControl)) return TRUE;
+    if (Device().isSmartphone) SendMessageW(window, DM_RESETSCROLL, 1, 1);
     boldLabels.Apply(window);
     FillLists();
     SetDlgItemTextW(window, IDC_SOUND_FILE, settings.SndFile.c_str());
@@ -79,13 +71,34 @@ INT_PTR PreferencesDialog::OnInitDialog() {
     return TRUE;
 }
 
-void PreferencesDialog::OnCommand(int id) {
-    switch (id) {
+LRESULT PreferencesDialog::OnSize(WPARAM, LPARAM lParam) {
+    scroller.OnSize(HIWORD(lParam));
+    return 0;
+}
+
+LRESULT PreferencesDialog::OnVScroll(WPARAM wParam, LPARAM) {
+    scroller.OnScroll(LOWORD(wParam), HIWORD(wParam));
+    return 0;
+}
+
+LRESULT PreferencesDialog::OnResetScroll(WPARAM, LPARAM) {
+    scroller.Reset();
+    return 0;
+}
+
+LRESULT PreferencesDialog::OnDestroy(WPARAM, LPARAM) {
+    boldLabels.Free();
+    return 0;
+}
+
+LRESULT PreferencesDialog::OnCommand(WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
     case IDOK: OnOk(); break;
     case IDCANCEL: OnCancel(); break;
     case IDC_SERVER_LIST: OnServerListChange(); break;
     case IDC_BROWSE: OnBrowse(); break;
     }
+    return 0;
 }
 
 void PreferencesDialog::FillLists() {

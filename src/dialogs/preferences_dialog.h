@@ -8,7 +8,7 @@
 #include "dialogs/modal_dialog.h"
 #include "settings/settings.h"
 
-class PreferencesDialog : public ModalDialog {
+class PreferencesDialog : public ModalDialog<PreferencesDialog> {
 public:
     // Shows the dialog modally over owner and edits `settings` in place: OK
     // stores everything (with "SndFile" and "aserv"), Cancel puts back what
@@ -17,6 +17,8 @@ public:
     INT_PTR Run(HWND owner);
 
     Settings settings;
+
+    static const Route MESSAGE_MAP[];
 
 private:
     // What Cancel restores.
@@ -35,9 +37,12 @@ private:
     BoldLabels boldLabels;
     FormScroller scroller;
 
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    INT_PTR OnInitDialog();
-    void OnCommand(int id);
+    LRESULT OnInitDialog(WPARAM, LPARAM);
+    LRESULT OnSize(WPARAM, LPARAM);
+    LRESULT OnVScroll(WPARAM, LPARAM);
+    LRESULT OnCommand(WPARAM, LPARAM);
+    LRESULT OnResetScroll(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
     void OnServerListChange();
     void OnOk();
     void OnCancel();

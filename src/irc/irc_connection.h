@@ -1,19 +1,29 @@
 #pragma once
-// The client's one link to one IRC server: the TCP socket, sign-on, the receive
-// loop and event delivery to the main window, around the windows-free protocol
-// core (IrcSession: parser, member list, handler table, outgoing commands).
+// The client's one link to one IRC server: the TCP socket, sign-on, the
+// outgoing queue, the loop that reads and writes, and event delivery to the
+// main window, around the windows-free protocol core (IrcSession: parser,
+// member list, handler table, outgoing commands).
+//
+// Threads: the connection thread runs Connect and ReceiveLoop and is the only
+// one that touches the socket. Any thread queues lines (the formatters,
+// SendLines) and may Disconnect; the loop writes the queued lines, so no
+// thread ever waits for the network to take them. The window thread calls
+// Attach and WaitUntilWritten.
 #include <windows.h>
 
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "base/scoped_handles.h"
+#include "irc/core/answer_gate.h"
 #include "irc/core/irc_session.h"
-#include "irc/shared_socket.h"
+#include "irc/core/outgoing_queue.h"
+#include "irc/tcp_socket.h"
 
 class IrcConnection : public IrcSession {
 public:
-    IrcConnection() = default;
+    IrcConnection();
     ~IrcConnection() override;
     IrcConnection(const IrcConnection&) = delete;
     IrcConnection& operator=(const IrcConnection&) = delete;
@@ -23,23 +33,24 @@ public:
     // code page when the preferences change.
     void Attach(HWND window, unsigned eventMessage, unsigned codePage);
 
-    // Connection thread. 0 once NICK/USER (and PASS when a password is set)
-    // are sent, 1 on any failure. Connected follows when the server welcomes
-    // us (001).
+    // Connection thread. 0 once the socket is connected and NICK/USER (and
+    // PASS when a password is set) are queued ahead of everything, 1 on any
+    // failure. Connected follows when the server welcomes us (001).
     int Connect(const char* host, int port, const char* nick, const char* user,
                 const char* fullName, const char* password);
-    // Reads and parses until the connection ends; returns 1.
+    // Connection thread: reads and parses, writes the queued lines as the
+    // pacing allows, until the connection ends; returns 1.
     int ReceiveLoop();
-    // Closes the connection without sending anything; safe from either thread.
+    // Any thread: ends the connection at once without sending anything more;
+    // what waits in the queue is dropped.
     void Disconnect();
+    // Window thread: waits until every queued line is written, at most
+    // timeoutMs, handling the messages other threads send meanwhile. False
+    // when lines were left.
+    bool WaitUntilWritten(DWORD timeoutMs);
 
-    int SendAll(const char* bytes, int length) override;
+    int SendLines(const std::vector<std::string>& lines, LineUrgency urgency) override;
     void Deliver(IrcEvent& event) override;
-
-    // The nicks on `channel` / the channels of `nick`, in list order, each
-    // converted from `codePage` into at most 255 UTF-16 units.
-    std::vector<std::wstring> MembersOfChannel(const char* channel, unsigned codePage) const;
-    std::vector<std::wstring> ChannelsOfNick(const char* nick, unsigned codePage) const;
 
     // Events that would be delivered once `*stopFlag` is set are dropped.
     void DropEventsWhen(const std::atomic<int>* stopFlag);
@@ -57,11 +68,29 @@ protected:
 
 private:
     bool SignOn(const char* nick, const char* user, const char* fullName, const char* password);
+    // The loop's steps (connection_loop.cpp).
+    bool WriteReady();
+    bool ReadAvailable(bool& more);
+    DWORD MillisecondsToNextDeadline() const;
+    void ReportIgnoredRequests();
+    bool AnswerAdmitted(const IrcEvent& event);
 
     std::atomic<HWND> window{nullptr};
     std::atomic<unsigned> eventMessage{0};
     std::atomic<unsigned> codePage{0};
     std::atomic<const std::atomic<int>*> stopFlag{nullptr};
     std::atomic<const std::atomic<int>*> abandonFlag{nullptr};
-    SharedSocket socket;
+
+    OutgoingQueue queue;
+    ScopedHandle queuedEvent;   // auto reset: a line was queued
+    ScopedHandle stopEvent;     // manual reset: the connection is to end
+    ScopedHandle writtenEvent;  // auto reset: a line was written whole, or the queue dropped
+
+    // Connection thread only.
+    TcpSocket socket;
+    std::string unwritten;      // what the socket has not taken yet of the line being written
+    AnswerGate versionRequests;
 };
+
+// Tests speed the pacing up; the default puts the usual rule back.
+void SetSendPacingForTesting(const SendPacing& pacing);

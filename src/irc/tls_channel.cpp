@@ -26,24 +26,51 @@ SecBuffer* FindBuffer(SecBuffer* buffers, int count, unsigned long type) {
 
 int TlsChannel::Send(const char* bytes, int length) {
     if (!established || length < 0) return -1;
-    int offset = 0;
-    while (offset < length) {
+    // A run that the socket has not taken whole is the one being given again.
+    if (records.empty() && !Encrypt(bytes, length)) return -1;
+    if (!FlushRecords()) return -1;
+    if (recordsSent < records.size()) return 0;
+    records.clear();
+    recordsSent = 0;
+    return recordsPlainLength;
+}
+
+// Fills `records` with the bytes, cut into records of the largest size.
+bool TlsChannel::Encrypt(const char* bytes, int length) {
+    records.clear();
+    recordsSent = 0;
+    recordsPlainLength = length;
+    for (int offset = 0; offset < length;) {
         unsigned long chunk = std::min<unsigned long>(sizes.cbMaximumMessage, length - offset);
-        outgoing.resize(sizes.cbHeader + chunk + sizes.cbTrailer);
-        char* record = outgoing.data();
+        size_t start = records.size();
+        records.resize(start + sizes.cbHeader + chunk + sizes.cbTrailer);
+        char* record = records.data() + start;
         memcpy(record + sizes.cbHeader, bytes + offset, chunk);
         SecBuffer buffers[4] = {{sizes.cbHeader, SECBUFFER_STREAM_HEADER, record},
                                 {chunk, SECBUFFER_DATA, record + sizes.cbHeader},
                                 {sizes.cbTrailer, SECBUFFER_STREAM_TRAILER, record + sizes.cbHeader + chunk},
                                 {0, SECBUFFER_EMPTY, nullptr}};
         SecBufferDesc description{SECBUFFER_VERSION, 4, buffers};
-        if (EncryptMessage(context.get(), 0, &description, 0) != SEC_E_OK) return -1;
+        if (EncryptMessage(context.get(), 0, &description, 0) != SEC_E_OK) {
+            records.clear();
+            return false;
+        }
         // The record is encrypted in place: the trailer may come out shorter.
-        int recordSize = static_cast<int>(buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer);
-        if (!SendRaw(record, recordSize)) return -1;
+        records.resize(start + buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer);
         offset += static_cast<int>(chunk);
     }
-    return length;
+    return true;
+}
+
+bool TlsChannel::FlushRecords() {
+    while (recordsSent < records.size()) {
+        int sent = socket.Send(records.data() + recordsSent, static_cast<int>(records.size() - recordsSent));
+        if (sent < 0) return false;
+        if (sent == 0) return true;
+        TrafficCounters::instance().addSent(static_cast<uint32_t>(sent));
+        recordsSent += static_cast<size_t>(sent);
+    }
+    return true;
 }
 
 int TlsChannel::Receive(char* buffer, int capacity) {
@@ -58,11 +85,11 @@ int TlsChannel::Receive(char* buffer, int capacity) {
         }
         if (unwrapped == Unwrap::PeerClosed) peerClosed = true;
         if (unwrapped != Unwrap::NeedMore) continue;
-        switch (ReadMore(nullptr)) {
+        switch (ReadAvailable()) {
         case Read::Data: break;
+        case Read::NothingYet: return TcpSocket::WOULD_BLOCK;
         case Read::PeerClosed: peerClosed = true; break;
-        case Read::Failed:
-        case Read::TimedOut: return -1;
+        default: return -1;
         }
     }
     size_t count = std::min(plain.size() - plainOffset, static_cast<size_t>(capacity));
@@ -104,35 +131,17 @@ void TlsChannel::KeepExtra(const SecBuffer* extra) {
     incomingLength = extra->cbBuffer;
 }
 
-// Appends what the socket has to `incoming`: waits for it until the deadline,
-// or without limit when there is none.
-TlsChannel::Read TlsChannel::ReadMore(const Deadline* deadline) {
+TlsChannel::Read TlsChannel::ReadAvailable() {
     if (incoming.size() < INITIAL_INCOMING) incoming.resize(INITIAL_INCOMING);
     if (incomingLength == incoming.size()) {
         if (incoming.size() >= MAX_INCOMING) return Read::Failed;
         incoming.resize(incoming.size() * 2);
     }
-    char* free = incoming.data() + incomingLength;
-    int capacity = static_cast<int>(incoming.size() - incomingLength);
-    int received = deadline ? socket.ReceiveWithin(free, capacity, deadline->Remaining())
-                            : socket.Receive(free, capacity);
-    if (received == SharedSocket::TIMED_OUT) return Read::TimedOut;
-    if (received > 0) TrafficCounters::instance().addReceived(static_cast<uint32_t>(received));
-    // Closed by another thread: whatever the read gave (the peer's own close,
-    // or its answer to ours) is not the peer ending the stream.
-    if (!socket.IsOpen() || received < 0) return Read::Failed;
+    int received = socket.Receive(incoming.data() + incomingLength, static_cast<int>(incoming.size() - incomingLength));
+    if (received == TcpSocket::WOULD_BLOCK) return Read::NothingYet;
+    if (received < 0) return Read::Failed;
     if (received == 0) return Read::PeerClosed;
+    TrafficCounters::instance().addReceived(static_cast<uint32_t>(received));
     incomingLength += static_cast<size_t>(received);
     return Read::Data;
-}
-
-bool TlsChannel::SendRaw(const char* bytes, int length) {
-    int sent = 0;
-    while (sent < length) {
-        int result = socket.Send(bytes + sent, length - sent);
-        if (result <= 0) return false;
-        TrafficCounters::instance().addSent(static_cast<uint32_t>(result));
-        sent += result;
-    }
-    return true;
 }

@@ -6,6 +6,8 @@
 #include <schannel.h>
 #include <winsock2.h>
 
+#include "settings/traffic_counters.h"
+
 namespace {
 
 constexpr DWORD CONTEXT_REQUIREMENTS = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ_CONFIDENTIALITY |
@@ -38,21 +40,31 @@ struct RemoteCertificate {
 
 }  // namespace
 
-TlsHandshakeResult TlsChannel::Handshake(const std::wstring& serverName, const std::wstring& pin,
+TlsHandshakeResult TlsChannel::Handshake(const std::wstring& serverName, const std::wstring& pin, HANDLE stopEvent,
                                          unsigned timeoutMs) {
-    Deadline deadline(timeoutMs);
-    established = peerClosed = false;
-    incomingLength = 0;
-    plain.clear();
-    plainOffset = 0;
+    Forget();
+    stop = stopEvent;
+    deadline = Deadline(timeoutMs);
     TlsHandshakeResult result;
     if (!AcquireCredentials(result.status)) {
         result.failure = TlsFailure::NoProvider;
         return result;
     }
-    result = Negotiate(serverName, deadline);
+    result = Negotiate(serverName);
+    stop = nullptr;
     if (!result.ok()) return result;
     return Finish(serverName, pin);
+}
+
+void TlsChannel::Forget() {
+    established = peerClosed = false;
+    context.reset();
+    credentials.reset();
+    incomingLength = 0;
+    plain.clear();
+    plainOffset = 0;
+    records.clear();
+    recordsSent = 0;
 }
 
 // TLS 1.2, the one version every provider this runs on speaks, with the
@@ -74,7 +86,7 @@ bool TlsChannel::AcquireCredentials(long& status) {
 // Client hello, then the server's messages as they come, each answered, until
 // the provider reports the session up. Bytes after the server's last
 // handshake message stay in `incoming` as the first record(s) of the stream.
-TlsHandshakeResult TlsChannel::Negotiate(const std::wstring& serverName, const Deadline& deadline) {
+TlsHandshakeResult TlsChannel::Negotiate(const std::wstring& serverName) {
     TlsHandshakeResult result;
     SECURITY_STATUS status = HandshakeStep(serverName, true);
     int credentialRequests = 0;
@@ -85,16 +97,16 @@ TlsHandshakeResult TlsChannel::Negotiate(const std::wstring& serverName, const D
             continue;
         }
         if (status != SEC_I_CONTINUE_NEEDED && status != SEC_E_INCOMPLETE_MESSAGE) {
-            result.failure = status == ANSWER_NOT_SENT ? TlsFailure::ConnectionClosed : TlsFailure::HandshakeFailed;
+            result.failure = status == ANSWER_NOT_SENT ? WhyNotSent() : TlsFailure::HandshakeFailed;
             result.status = status;
             return result;
         }
         if (status == SEC_E_INCOMPLETE_MESSAGE || incomingLength == 0) {
-            switch (ReadMore(&deadline)) {
+            switch (ReadWaiting()) {
             case Read::Data: break;
             case Read::TimedOut: result.failure = TlsFailure::TimedOut; return result;
-            case Read::PeerClosed:
-            case Read::Failed: result.failure = TlsFailure::ConnectionClosed; return result;
+            case Read::Stopped: result.failure = TlsFailure::Stopped; return result;
+            default: result.failure = TlsFailure::ConnectionClosed; return result;
             }
         }
         // The provider takes whole records only: `incoming` starts with one.
@@ -122,7 +134,7 @@ SECURITY_STATUS TlsChannel::HandshakeStep(const std::wstring& serverName, bool f
     if (first && (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED)) context.markValid();
     // An answer goes out even with a failure: it is then the alert that tells
     // the server why.
-    if (output.size() > 0 && !SendRaw(output.bytes(), output.size())) return ANSWER_NOT_SENT;
+    if (output.size() > 0 && !SendWaiting(output.bytes(), output.size())) return ANSWER_NOT_SENT;
     if (first || status == SEC_E_INCOMPLETE_MESSAGE || status == SEC_I_INCOMPLETE_CREDENTIALS) return status;
     KeepExtra(input[1].BufferType == SECBUFFER_EXTRA ? &input[1] : nullptr);
     return status;
@@ -148,9 +160,52 @@ TlsHandshakeResult TlsChannel::Finish(const std::wstring& serverName, const std:
     return result;
 }
 
+// False when the socket failed, the stop came or the deadline passed:
+// WhyNotSent tells which.
+bool TlsChannel::SendWaiting(const char* bytes, int length) {
+    for (int sent = 0; sent < length;) {
+        int result = socket.Send(bytes + sent, length - sent);
+        if (result < 0) return false;
+        if (result == 0) {
+            if (WaitForSocket() != Read::Data) return false;
+            continue;
+        }
+        TrafficCounters::instance().addSent(static_cast<uint32_t>(result));
+        sent += result;
+    }
+    return true;
+}
+
+TlsFailure TlsChannel::WhyNotSent() const {
+    if (stop && WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return TlsFailure::Stopped;
+    return deadline.Remaining() == 0 ? TlsFailure::TimedOut : TlsFailure::ConnectionClosed;
+}
+
+TlsChannel::Read TlsChannel::ReadWaiting() {
+    for (;;) {
+        Read read = ReadAvailable();
+        if (read != Read::NothingYet) return read;
+        read = WaitForSocket();
+        if (read != Read::Data) return read;
+    }
+}
+
+// Data: the socket has something to say (its events are taken, so the next
+// wait sees only what happens after).
+TlsChannel::Read TlsChannel::WaitForSocket() {
+    HANDLE waits[] = {socket.Event(), stop};
+    DWORD woken = WaitForMultipleObjects(stop ? 2 : 1, waits, FALSE, deadline.Remaining());
+    if (woken == WAIT_TIMEOUT) return Read::TimedOut;
+    if (woken != WAIT_OBJECT_0) return Read::Stopped;
+    socket.TakeEvents();
+    return Read::Data;
+}
+
 void TlsChannel::Shutdown() {
     if (!established) return;
     established = false;
+    // close_notify may follow only whole records.
+    if (!FlushRecords() || recordsSent < records.size()) return;
     DWORD type = SCHANNEL_SHUTDOWN;
     SecBuffer control{sizeof type, SECBUFFER_TOKEN, &type};
     SecBufferDesc controlDescription{SECBUFFER_VERSION, 1, &control};
@@ -160,6 +215,8 @@ void TlsChannel::Shutdown() {
     SECURITY_STATUS status =
         InitializeSecurityContextW(credentials.get(), context.get(), nullptr, CONTEXT_REQUIREMENTS, 0, 0, nullptr, 0,
                                    nullptr, &output.description, &attributes, nullptr);
-    if ((status == SEC_E_OK || status == SEC_I_CONTEXT_EXPIRED) && output.size() > 0)
-        SendRaw(output.bytes(), output.size());
+    if ((status != SEC_E_OK && status != SEC_I_CONTEXT_EXPIRED) || output.size() == 0) return;
+    // The socket is closed next: what it does not take now is not sent.
+    int sent = socket.Send(output.bytes(), output.size());
+    if (sent > 0) TrafficCounters::instance().addSent(static_cast<uint32_t>(sent));
 }

@@ -1,14 +1,14 @@
 #include "mobile/dialog_services.h"
 
-#include "app/layout_values.h"
-#include "app/scoped_handles.h"
+#include "base/device_layout.h"
+#include "base/scoped_handles.h"
 #include "mobile/device_platform.h"
 #include "mobile/form_navigation.h"
 #include "mobile/gestures.h"
 #include "mobile/shell_services.h"
 #include "mobile/soft_key_bar.h"
 #include "mobile/spinner_list.h"
-#include "mobile/window_class.h"
+#include "base/window_class.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 // Single-line edits and buttons do not use Up and Down themselves; on
 // Smartphone those keys move on to the neighbouring control.
 bool UpDownMovesOn(HWND child) {
-    if (!isSmartphone) return false;
+    if (!Device().isSmartphone) return false;
     if (HasWindowClass(child, L"Button")) return true;
     return HasWindowClass(child, L"Edit") && !(GetWindowLongPtrW(child, GWL_STYLE) & ES_MULTILINE);
 }
@@ -155,7 +155,7 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
 }
 
 BOOL SHDoneButton(HWND dialog, DWORD state) {
-    if (isSmartphone || !IsWindow(dialog) || (state != SHDB_SHOW && state != SHDB_HIDE)) return FALSE;
+    if (Device().isSmartphone || !IsWindow(dialog) || (state != SHDB_SHOW && state != SHDB_HIDE)) return FALSE;
     SetWindowSubclass(dialog, DialogProc, DIALOG_SUBCLASS, 0);
     if (state == SHDB_SHOW) {
         SetPropW(dialog, DONE_BUTTON_PROPERTY, reinterpret_cast<HANDLE>(1));

@@ -24,7 +24,7 @@ struct SHINITDLGINFO {
 // (GN_CONTEXTMENU, see gestures.h), an up-down control whose buddy is a list
 // box becomes a spinner for it (see spinner_list.h), the controls follow the
 // device's form navigation (see form_navigation.h), and the dialog answers
-// DM_RESETSCROLL itself. The OK button follows isSmartphone (none on
+// DM_RESETSCROLL itself. The OK button follows the device family (none on
 // Smartphone). FALSE when the record is null or names no window.
 BOOL SHInitDialog(SHINITDLGINFO* info);
 

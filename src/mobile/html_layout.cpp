@@ -64,16 +64,34 @@ void HtmlLayout::AddSegment(const HtmlDocument& document, HtmlFonts& fonts, uint
         } else if (c == L' ') {
             PlaceWord(document, fonts);
             spaceBefore_ = true;
-            space_ = WordPart{pos, 1, style, fonts.TextWidth(font, &content[pos], 1)};
+            space_ = WordPart{pos, 1, style, 0, fonts.TextWidth(font, &content[pos], 1)};
             ++pos;
         } else {
             uint32_t wordEnd = pos;
             while (wordEnd < end && content[wordEnd] != L' ' && content[wordEnd] != HtmlDocument::LINE_BREAK) ++wordEnd;
-            int width = fonts.TextWidth(font, &content[pos], static_cast<int>(wordEnd - pos));
-            word_.push_back(WordPart{pos, wordEnd - pos, style, width});
+            AddWord(document, fonts, pos, wordEnd, style);
             pos = wordEnd;
         }
     }
+}
+
+// Adds the characters of one style to the word being gathered, one part per
+// font that draws them, each measured in that font.
+void HtmlLayout::AddWord(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end,
+                         uint16_t style) {
+    const wchar_t* text = document.Content().data();
+    const StyleFont& font = fonts.ForStyle(style, document.Styles());
+    while (start < end) {
+        uint8_t fallback = 0;
+        auto length = static_cast<uint32_t>(fonts.FontRun(font, text + start, static_cast<int>(end - start), fallback));
+        int width = fonts.TextWidth(fonts.Fallback(font, fallback), text + start, static_cast<int>(length));
+        word_.push_back(WordPart{start, length, style, fallback, width});
+        start += length;
+    }
+}
+
+const StyleFont& HtmlLayout::FontOf(const WordPart& part, const HtmlDocument& document, HtmlFonts& fonts) {
+    return fonts.Fallback(fonts.ForStyle(part.style, document.Styles()), part.fallback);
 }
 
 void HtmlLayout::PlaceWord(const HtmlDocument& document, HtmlFonts& fonts) {
@@ -86,11 +104,11 @@ void HtmlLayout::PlaceWord(const HtmlDocument& document, HtmlFonts& fonts) {
         NewLine();
         withSpace = false;
     }
-    if (withSpace) PlacePart(space_, fonts.ForStyle(space_.style, document.Styles()));
+    if (withSpace) PlacePart(space_, FontOf(space_, document, fonts));
     if (x_ == 0 && wordWidth > width_) {
         BreakLongWord(document, fonts);
     } else {
-        for (const WordPart& part : word_) PlacePart(part, fonts.ForStyle(part.style, document.Styles()));
+        for (const WordPart& part : word_) PlacePart(part, FontOf(part, document, fonts));
     }
     word_.clear();
     spaceBefore_ = false;
@@ -100,7 +118,7 @@ void HtmlLayout::PlaceWord(const HtmlDocument& document, HtmlFonts& fonts) {
 void HtmlLayout::BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts) {
     const std::wstring& content = document.Content();
     for (WordPart part : word_) {
-        const StyleFont& font = fonts.ForStyle(part.style, document.Styles());
+        const StyleFont& font = FontOf(part, document, fonts);
         while (part.length > 0) {
             int room = width_ - x_;
             int measured = static_cast<int>(std::min<uint32_t>(part.length, MAX_LINE_CHARS));
@@ -110,7 +128,8 @@ void HtmlLayout::BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts) {
                 continue;
             }
             auto taken = static_cast<uint32_t>(std::min(fit, measured));
-            WordPart piece{part.start, taken, part.style, fonts.TextWidth(font, &content[part.start], static_cast<int>(taken))};
+            WordPart piece{part.start, taken, part.style, part.fallback,
+                           fonts.TextWidth(font, &content[part.start], static_cast<int>(taken))};
             PlacePart(piece, font);
             part.start += taken;
             part.length -= taken;
@@ -125,14 +144,14 @@ void HtmlLayout::PlacePart(const WordPart& part, const StyleFont& font) {
     line.descent = std::max(line.descent, font.descent);
     if (pieces_.size() > line.firstPiece) {
         LayoutPiece& last = pieces_.back();
-        if (last.style == part.style && last.start + last.length == part.start) {
+        if (last.style == part.style && last.fallback == part.fallback && last.start + last.length == part.start) {
             last.length += part.length;
             last.width += part.width;
             x_ += part.width;
             return;
         }
     }
-    pieces_.push_back(LayoutPiece{part.start, part.length, x_, part.width, part.style});
+    pieces_.push_back(LayoutPiece{part.start, part.length, x_, part.width, part.style, part.fallback});
     x_ += part.width;
 }
 

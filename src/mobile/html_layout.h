@@ -14,6 +14,7 @@ struct LayoutPiece {
     int x;
     int width;
     uint16_t style;
+    uint8_t fallback;  // the style font's fallback it is drawn with, 0 for the font itself
 };
 
 struct LayoutLine {
@@ -44,10 +45,13 @@ private:
         uint32_t start;
         uint32_t length;
         uint16_t style;
+        uint8_t fallback;
         int width;
     };
 
     void AddSegment(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end, uint16_t style);
+    void AddWord(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end, uint16_t style);
+    static const StyleFont& FontOf(const WordPart& part, const HtmlDocument& document, HtmlFonts& fonts);
     void PlaceWord(const HtmlDocument& document, HtmlFonts& fonts);
     void BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts);
     void PlacePart(const WordPart& part, const StyleFont& font);

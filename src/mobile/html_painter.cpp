@@ -1,6 +1,6 @@
 #include "mobile/html_painter.h"
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 COLORREF BackgroundOf(const HtmlDocument& document) {
     const TextStyle& body = document.Styles()[document.BodyStyle()];
@@ -25,17 +25,12 @@ void PaintHtml(const PaintView& view, const HtmlDocument& document, const HtmlLa
         for (uint32_t p = line.firstPiece; p < layout.PieceEnd(index); ++p) {
             const LayoutPiece& piece = pieces[p];
             const TextStyle& style = styles[piece.style < styles.size() ? piece.style : 0];
-            const StyleFont& pieceFont = fonts.ForStyle(piece.style, styles);
-            SelectObject(view.dc, pieceFont.font);
+            const StyleFont& pieceFont = fonts.Fallback(fonts.ForStyle(piece.style, styles), piece.fallback);
             SetTextColor(view.dc, style.colour);
             RECT box = {view.margin + piece.x, top, view.margin + piece.x + piece.width, top + line.Height()};
-            UINT options = 0;
-            if (style.hasBackground) {
-                SetBkColor(view.dc, style.background);
-                options = ETO_OPAQUE;
-            }
-            ExtTextOutW(view.dc, box.left, top + line.ascent - pieceFont.ascent, options, &box,
-                        &content[piece.start], piece.length, nullptr);
+            if (style.hasBackground) SetBkColor(view.dc, style.background);
+            fonts.Draw(view.dc, box.left, top + line.ascent - pieceFont.ascent, style.hasBackground ? &box : nullptr,
+                       pieceFont, &content[piece.start], static_cast<int>(piece.length));
         }
     }
 }

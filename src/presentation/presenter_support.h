@@ -1,16 +1,18 @@
 #pragma once
-// Small pieces the event presenters share: the settings they read, the
-// System tab they write to, and the shapes of parameter text they cut.
+// Small pieces the event presenters share: the System tab they write to, the
+// own nick they compare with, and the shapes of parameter text they cut.
 #include <string>
 
-#include "app/main_frame.h"
-
-inline Settings& SettingsOf(MainFrame& frame) { return frame.preferences.settings; }
+#include "presentation/presenter_context.h"
 
 // The user's nickname as presentation knows it; compared exactly.
-inline bool IsOwnNick(MainFrame& frame, const std::wstring& nick) { return nick == SettingsOf(frame).Nick; }
+inline bool IsOwnNick(const PresenterContext& context, const std::wstring& nick) {
+    return nick == context.settings.Nick;
+}
 
-inline void AppendToSystem(MainFrame& frame, const std::wstring& html) { frame.tabs.AppendLine(SYSTEM_TAB, html); }
+inline void AppendToSystem(PresenterContext& context, const std::wstring& html) {
+    context.tabs.AppendLine(SYSTEM_TAB, html);
+}
 
 // Drops the first character (normally the ":" before the last parameter).
 inline void DropFirstCharacter(std::wstring& text) {

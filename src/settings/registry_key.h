@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 // Every setting, the macros and the byte totals live under this key of
 // HKEY_CURRENT_USER.

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "base/code_page.h"
 #include "settings/certificate_pin.h"
 #include "settings/protected_password.h"
 #include "settings/registry_key.h"
@@ -21,18 +22,26 @@ struct IndexedName {
     operator const wchar_t*() const { return text; }
 };
 
-void LoadPreset(RegistryKey& key, size_t index, ServerPreset& preset) {
+// Returns the stored code page the system does not support, 0 when there is none.
+uint32_t LoadPreset(RegistryKey& key, size_t index, ServerPreset& preset) {
     std::wstring host = key.readText(IndexedName(L"Server%i", index), preset.Server.c_str());
     // An empty host keeps the built-in preset and leaves its other values alone.
-    if (host.empty()) return;
+    if (host.empty()) return 0;
     preset.Server = host;
     preset.pwd = ReadPassword(key, IndexedName(L"pwd%i", index), preset.pwd);
     preset.Port = static_cast<uint16_t>(key.readNumber(IndexedName(L"Port%i", index), preset.Port));
-    preset.CodePage = key.readNumber(IndexedName(L"CodePage%i", index), preset.CodePage);
     preset.Tls = key.readNumber(IndexedName(L"Tls%i", index), preset.Tls) != 0 ? 1 : 0;
     preset.TlsPin = NormalizedPin(key.readText(IndexedName(L"TlsPin%i", index), preset.TlsPin.c_str()));
     preset.SaslUser = key.readText(IndexedName(L"SaslUser%i", index), preset.SaslUser.c_str());
     preset.SaslPwd = ReadPassword(key, IndexedName(L"SaslPwd%i", index), preset.SaslPwd);
+    uint32_t codePage = key.readNumber(IndexedName(L"CodePage%i", index), preset.CodePage);
+    // Text in a code page the system lacks could not be converted at all.
+    if (IsSupportedCodePage(codePage)) {
+        preset.CodePage = codePage;
+        return 0;
+    }
+    preset.CodePage = CP_UTF8;
+    return codePage;
 }
 
 void SavePreset(RegistryKey& key, size_t index, const ServerPreset& preset) {
@@ -63,7 +72,10 @@ void Settings::load() {
     User = key.readText(L"User", User.c_str());
     SndFile = key.readText(L"SndFile", SndFile.c_str());
     if (SndFile.empty()) SndFile = DEFAULT_SOUND_FILE;
-    for (size_t i = 0; i < SERVER_PRESET_COUNT; ++i) LoadPreset(key, i, presets[i]);
+    for (size_t i = 0; i < SERVER_PRESET_COUNT; ++i) {
+        uint32_t unsupported = LoadPreset(key, i, presets[i]);
+        if (unsupported && !replacedCodePage) replacedCodePage = unsupported;
+    }
     aserv = key.readNumber(L"aserv", aserv);
     if (aserv >= SERVER_PRESET_COUNT) aserv = 0;
     copyPresetToActive(aserv);

@@ -68,6 +68,12 @@ public:
     std::array<ServerPreset, SERVER_PRESET_COUNT> presets;
     uint32_t aserv = 0;
 
+    // Not stored: a "CodePage%i" value the system does not support, as load
+    // found it before putting UTF-8 in its place (in memory; the registry
+    // keeps it until the next save); 0 when every one was usable. The System
+    // tab tells the user once, at the next connect, and clears it.
+    uint32_t replacedCodePage = 0;
+
 private:
     void copyPresetToActive(size_t index);
 

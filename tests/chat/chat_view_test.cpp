@@ -5,7 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "base/string_table.h"
 #include "chat/tabs_fixture.h"
+#include "presentation/line_formatter.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ TEST_CASE("clearing the current tab keeps its recent lines") {
     host.AddTabs({L"System", L"#a"});
     host.tabs.SelectTab(1);
     for (int n = 1; n <= 12; ++n) host.tabs.AppendLine(L"#a", Line(n));
-    host.tabs.ClearActiveTab();
+    host.tabs.ClearActiveTab(LineFormatter::FormatSysLine(LoadText(IDS_TAB_CLEARED)));
     ChatTab& tab = host.tabs.entries[1];
     CHECK(ViewText(tab.view) == L"Current tab has been cleared.\r\n");
     CHECK(tab.lineCount == 1);
@@ -83,7 +86,7 @@ TEST_CASE("quick lines in the selected tab are followed by one empty fragment") 
     for (int autoScroll : {1, 0}) {
         CAPTURE(autoScroll);
         TabsHost host;
-        host.frame.autoScroll = autoScroll;
+        host.autoScroll = autoScroll;
         host.AddTabs({L"System"});
         host.tabs.SelectTab(0);
         ChatTab& tab = host.tabs.entries[0];

@@ -22,13 +22,15 @@ std::wstring ContentOf(const std::vector<std::wstring>& pieces) {
     return document.Content();
 }
 
-// The colour of the character at `offset` of the document's content.
-StyleColour ColourAt(const HtmlDocument& document, uint32_t offset) {
+// The style of the character at `offset` of the document's content.
+const TextStyle& StyleAt(const HtmlDocument& document, uint32_t offset) {
     uint16_t style = document.BodyStyle();
     for (const StyleSpan& span : document.Spans())
         if (span.start <= offset) style = span.style;
-    return document.Styles()[style].colour;
+    return document.Styles()[style];
 }
+
+StyleColour ColourAt(const HtmlDocument& document, uint32_t offset) { return StyleAt(document, offset).colour; }
 
 }  // namespace
 
@@ -102,6 +104,55 @@ TEST_CASE("classes take their colours from the sheet the document was given") {
     CHECK(ColourAt(document, 0) == 0xCCBBAA);
     CHECK(ColourAt(document, 1) == 0x563412);  // no built-in rule for nick
     CHECK(document.Styles()[document.Spans()[0].style].sizePoints == 9);
+}
+
+TEST_CASE("b, i, u and font style the text inside them until their end tag") {
+    HtmlDocument document;
+    document.AddStyleSheet(CHAT_STYLE);
+    document.Append(L"<span class=\"info\">a<b>b<i>c<u>d</u></i></b>"
+                    L"<font color=\"#FF0000\" bgcolor=\"#0000FC\">e</font><font color=\"nonsense\">f</font>"
+                    L"<strong>g</strong><em>h</em><b>i</span>j</b>k",
+                    true);
+    CHECK(document.Content() == L"abcdefghijk");
+    struct Expect {
+        wchar_t c;
+        bool bold, italic, underline;
+        StyleColour colour;
+        bool hasBackground;
+        StyleColour background;
+    };
+    const StyleColour green = 0x008000, black = 0;
+    const Expect expected[] = {
+        {L'a', false, false, false, green, false, 0},
+        {L'b', true, false, false, green, false, 0},
+        {L'c', true, true, false, green, false, 0},
+        {L'd', true, true, true, green, false, 0},
+        {L'e', false, false, false, 0x0000FF, true, 0xFC0000},
+        {L'f', false, false, false, green, false, 0},  // a colour it cannot read keeps the inherited one
+        {L'g', true, false, false, green, false, 0},
+        {L'h', false, true, false, green, false, 0},
+        {L'i', true, false, false, green, false, 0},
+        {L'j', false, false, false, black, true, 0xFFFFFF},  // </span> closed the <b> opened inside it
+        {L'k', false, false, false, black, true, 0xFFFFFF},  // a </b> with no open <b> does nothing
+    };
+    for (const Expect& e : expected) {
+        CAPTURE(static_cast<char>(e.c));
+        const TextStyle& style = StyleAt(document, static_cast<uint32_t>(document.Content().find(e.c)));
+        CHECK(style.bold == e.bold);
+        CHECK(style.italic == e.italic);
+        CHECK(style.underline == e.underline);
+        CHECK(style.colour == e.colour);
+        CHECK(style.hasBackground == e.hasBackground);
+        if (e.hasBackground) CHECK(style.background == e.background);
+    }
+
+    // A space kept of collapsed white space has the style it stood in, not the next word's.
+    document.Clear();
+    document.Append(L"a <u>b</u>  <font bgcolor=\"black\">c </font>d", true);
+    CHECK(document.Content() == L"a b c d");
+    CHECK_FALSE(StyleAt(document, 1).underline);
+    CHECK_FALSE(StyleAt(document, 3).hasBackground);
+    CHECK(StyleAt(document, 5).hasBackground);
 }
 
 TEST_CASE("style values") {

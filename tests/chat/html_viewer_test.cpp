@@ -1,9 +1,12 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "chat/chat_document.h"
 #include "chat/viewer_probe.h"
+#include "presentation/line_formatter.h"
 
 namespace {
 
@@ -26,6 +29,32 @@ std::wstring Words(int count) {
     std::wstring text;
     for (int i = 0; i < count; ++i) text += L"word" + std::to_wstring(i) + L" ";
     return text;
+}
+
+struct Ink {
+    int count = 0;
+    int left = INT_MAX;
+    int right = -1;
+};
+
+// Where the pixels of one colour lie.
+Ink InkOf(const Snapshot& shot, COLORREF colour) {
+    Ink ink;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.At(x, y) != colour) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+        }
+    }
+    return ink;
+}
+
+Snapshot Drawn(const std::wstring& html) {
+    Viewer viewer(200, 40);
+    Append(viewer.window, html);
+    return TakeSnapshot(viewer.window);
 }
 
 }  // namespace
@@ -125,4 +154,54 @@ TEST_CASE("text is painted in the colours of the given sheet") {
         CHECK(shot.Contains(RGB(0, 255, 0)));
         CHECK_FALSE(shot.Contains(red));
     }
+}
+
+TEST_CASE("IRC bold, colour and reverse are drawn, and their codes are not shown") {
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 0x93, 0), black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    {
+        Viewer viewer(200, 60);
+        Append(viewer.window, LineFormatter::FormatSysLine(L"\x02" L"bold\x02 \x03" L"3,0green\x0F \x16rev"));
+        CHECK(ViewText(viewer.window) == L"bold green rev\r\n");
+    }
+    Ink plain = InkOf(Drawn(LineFormatter::FormatSysLine(L"XXXX")), red);
+    Ink bold = InkOf(Drawn(LineFormatter::FormatSysLine(L"\x02XXXX")), red);
+    REQUIRE(plain.count > 0);
+    CHECK(bold.count > plain.count);
+
+    Snapshot coloured = Drawn(LineFormatter::FormatSysLine(L"\x03" L"3XXXX"));
+    CHECK(InkOf(coloured, green).count > 0);
+    CHECK(InkOf(coloured, red).count == 0);
+
+    // Reverse: white letters in a black box as high as the line.
+    Snapshot reversed = Drawn(LineFormatter::FormatSysLine(L"\x16XXXX"));
+    Ink box = InkOf(reversed, black);
+    CHECK(box.count > plain.count * 2);
+    CHECK(InkOf(reversed, white).count > 0);
+    CHECK(InkOf(reversed, red).count == 0);
+}
+
+TEST_CASE("the gap between a nick and its time stamp does not depend on the nick's letters") {
+    // Measured from ink to ink, so the last letter's own side bearing may add a pixel.
+    const COLORREF blue = RGB(0, 0, 255), gray = RGB(128, 128, 128);
+    int narrowest = INT_MAX, widest = 0;
+    for (const wchar_t* nick : {L"bob", L"leo", L"newbie2", L"al"}) {
+        CAPTURE(std::string(nick, nick + wcslen(nick)));
+        Snapshot shot = Drawn(std::wstring(L"<span class=\"nick\">") + nick +
+                              L"&nbsp;</span><span class=\"time\">(12:00)</span>:<br>");
+        int gap = InkOf(shot, gray).left - InkOf(shot, blue).right;
+        CHECK(gap > 0);
+        narrowest = std::min(narrowest, gap);
+        widest = std::max(widest, gap);
+    }
+    CHECK(widest - narrowest <= 1);
+}
+
+TEST_CASE("an emoji is drawn as one glyph of a font that has it, not as two boxes") {
+    const COLORREF black = RGB(0, 0, 0);
+    Ink boxes = InkOf(Drawn(L"\x0378\x0378<br>"), black);  // no font has these: two boxes
+    Ink emoji = InkOf(Drawn(L"\xD83D\xDC4D<br>"), black);   // U+1F44D, thumbs up
+    REQUIRE(boxes.count > 0);
+    CHECK(emoji.count > 0);
+    CHECK(emoji.right - emoji.left < boxes.right - boxes.left);
+    CHECK(emoji.count != boxes.count);
 }

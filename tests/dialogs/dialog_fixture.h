@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "dialog_driver.h"
 
 struct DialogHost {
@@ -30,14 +30,14 @@ struct DialogHost {
     }
 };
 
-// Runs body once per device family, with isSmartphone set accordingly.
+// Runs body once per device family, with that family chosen.
 template <typename Body>
 void ForEachFamily(Body body) {
     for (bool smartphone : {true, false}) {
-        isSmartphone = smartphone;
+        ChooseDevice(smartphone);
         body(smartphone);
     }
-    isSmartphone = true;
+    ChooseDevice(true);
 }
 
 // The window with the keyboard focus on the dialog's thread.

@@ -4,6 +4,8 @@
 // dialog is also saved there as a bitmap of the screen.
 #include <doctest/doctest.h>
 
+#include "base/device_layout.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,7 +121,7 @@ void Shoot(const std::string& name) {
     const char* folder = getenv("ZELTO_SCREENSHOT_DIR");
     if (!folder) return;
     Sleep(300);  // let everything paint
-    SaveScreen(std::string(folder) + "\\" + name + (isSmartphone ? "-sp" : "-ppc") + ".bmp");
+    SaveScreen(std::string(folder) + "\\" + name + (Device().isSmartphone ? "-sp" : "-ppc") + ".bmp");
 }
 
 // Opens the dialog, checks its layout, shoots it and cancels it.

@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include "base/device_layout.h"
+
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -207,7 +209,7 @@ TEST_CASE("closing with 21 items keeps the first 20 in sorted order") {
 
 TEST_CASE("the menus reach the commands: Pocket PC tap-and-hold on an item, Smartphone's \"Menu\" key") {
     SUBCASE("Pocket PC: holding an item opens the pop-up menu; its last entry deletes that item") {
-        isSmartphone = false;
+        ChooseDevice(false);
         MacrosFixture fixture({L"aa", L"bb", L"cc"});
         bool menuShown = false;
         Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
@@ -227,7 +229,7 @@ TEST_CASE("the menus reach the commands: Pocket PC tap-and-hold on an item, Smar
             Sleep(100);
             Command(window, IDOK);
         });
-        isSmartphone = true;
+        ChooseDevice(true);
         CHECK(menuShown);
         CHECK(outcome.closedByItself);
         CHECK(StoredMacros() == std::vector<std::wstring>{L"aa", L"cc"});

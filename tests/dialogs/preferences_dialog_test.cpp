@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include "base/device_layout.h"
+
 #include <set>
 #include <vector>
 
@@ -316,7 +318,7 @@ TEST_CASE("a cleared sound file is stored empty and loads as \"message.wav\"") {
 }
 
 TEST_CASE("Browse offers the wav filter and puts the picked file into the sound file field") {
-    isSmartphone = false;
+    ChooseDevice(false);
     PreferencesFixture fixture;
     std::vector<std::wstring> filters;
     std::wstring picked;
@@ -337,7 +339,7 @@ TEST_CASE("Browse offers the wav filter and puts the picked file into the sound 
         picked = ItemText(window, IDC_SOUND_FILE);
         Command(window, IDCANCEL);
     });
-    isSmartphone = true;
+    ChooseDevice(true);
     CHECK(outcome.closedByItself);
     CHECK(filters == std::vector<std::wstring>{L"(*.wav)", L"(*.*)"});
     CHECK(_wcsicmp(picked.c_str(), L"C:\\windows\\win.ini") == 0);

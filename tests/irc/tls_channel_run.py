@@ -27,7 +27,11 @@ def records_script(c):
     big = c.records(lines)
     c.send_raw(big[:3], pause=0.05)  # a record header cut in two
     c.send_raw(big[3:], piece=997, pause=0.002)
-    c.send_raw(c.records(b"PING :scripted\r\n"))
+    ping = c.records(b"PING :scripted\r\n")
+    c.send_raw(ping[:10])
+    if c.read_line() != "HALF":
+        raise AssertionError("the client did not speak while a record was half there")
+    c.send_raw(ping[10:])
     if c.read_line() != "PONG :scripted":
         raise AssertionError("no PONG")
     count, size = 0, 0
@@ -35,7 +39,7 @@ def records_script(c):
         if line is None:
             raise AssertionError("the stream ended before COUNT")
         count, size = count + 1, size + len(line) + 2
-    if b"PRIVMSG" in c.wire_in or b"PONG" in c.wire_in:
+    if b"PRIVMSG" in c.wire_in or b"PONG" in c.wire_in or b"HALF" in c.wire_in:
         raise AssertionError("plain text on the wire")
     c.send_raw(c.records(b":peer COUNTED %d %d\r\n" % (count, size)))
     if c.read_line() != "STATS":

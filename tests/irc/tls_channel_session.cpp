@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "irc/core/line_splitter.h"
+#include "base/scoped_handles.h"
 #include "irc/tls_channel.h"
 #include "settings/traffic_counters.h"
 #include "support/loopback_socket.h"
@@ -43,25 +44,42 @@ int PortOf(const char* name) {
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 // A TLS connection to 127.0.0.1 and the lines read from it, split exactly as
-// the connection thread splits a plain socket's bytes.
+// the connection thread splits a plain socket's bytes. Like the connection
+// thread it waits on the socket's event whenever the channel would block.
 struct TlsClient {
-    SharedSocket socket;
+    static constexpr DWORD WAIT_MS = 30000;
+    ScopedHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    TcpSocket socket;
     TlsChannel channel{socket};
     LineSplitter splitter;
     std::vector<std::string> lines;
     bool ended = false;  // Receive gave 0: the peer ended the stream
-    bool failed = false; // Receive gave -1
+    bool failed = false; // Receive gave -1, or nothing came in time
 
-    explicit TlsClient(int port) { REQUIRE(socket.Open(htonl(INADDR_LOOPBACK), static_cast<uint16_t>(port))); }
+    explicit TlsClient(int port) {
+        REQUIRE(socket.Open(htonl(INADDR_LOOPBACK), static_cast<uint16_t>(port), stop.get()));
+    }
 
     TlsHandshakeResult Handshake(const std::wstring& pin = L"", unsigned timeoutMs = 20000) {
-        return channel.Handshake(SERVER_NAME, pin, timeoutMs);
+        return channel.Handshake(SERVER_NAME, pin, stop.get(), timeoutMs);
     }
 
-    bool SendLine(const std::string& line) {
-        std::string wire = line + "\r\n";
-        return channel.Send(wire.data(), static_cast<int>(wire.size())) == static_cast<int>(wire.size());
+    // Until the socket has news; false when none came in time.
+    bool WaitForSocket(DWORD timeoutMs = WAIT_MS) {
+        if (WaitForSingleObject(socket.Event(), timeoutMs) != WAIT_OBJECT_0) return false;
+        socket.TakeEvents();
+        return true;
     }
+
+    bool Send(const std::string& bytes) {
+        for (;;) {
+            int sent = channel.Send(bytes.data(), static_cast<int>(bytes.size()));
+            if (sent == static_cast<int>(bytes.size())) return true;
+            if (sent != 0 || !WaitForSocket()) return false;
+        }
+    }
+
+    bool SendLine(const std::string& line) { return Send(line + "\r\n"); }
 
     // Reads until a line read from now on satisfies `wanted`; that line, or
     // "" when the stream ended first.
@@ -87,7 +105,13 @@ struct TlsClient {
 
     bool ReadOnce() {
         char buffer[1024];
-        int received = channel.Receive(buffer, sizeof buffer);
+        int received;
+        while ((received = channel.Receive(buffer, sizeof buffer)) == TcpSocket::WOULD_BLOCK) {
+            if (!WaitForSocket()) {
+                failed = true;
+                return false;
+            }
+        }
         if (received <= 0) {
             (received == 0 ? ended : failed) = true;
             return false;
@@ -220,15 +244,10 @@ TEST_CASE("a pin accepts the certificate it names whatever its chain and name, a
         TlsHandshakeResult result = client.Handshake(otherName);
         REQUIRE(result.ok());
         CHECK(result.certificate.pinned);
-        // The server says nothing before a sign-on: a read blocks until the
-        // socket is closed from another thread.
-        std::thread closer([&] {
-            Sleep(300);
-            client.socket.Close();
-        });
+        // The server says nothing before a sign-on: a read finds nothing and
+        // does not wait for it.
         char byte;
-        CHECK(client.channel.Receive(&byte, 1) == -1);
-        closer.join();
+        CHECK(client.channel.Receive(&byte, 1) == TcpSocket::WOULD_BLOCK);
     }
     {
         TlsClient client(PortOf("ZELTO_TLS_SELF_SIGNED_PORT"));
@@ -247,7 +266,14 @@ TEST_CASE("records cut every way give the stream as sent; sends of any size; byt
 
     // The scripted server: two lines in the record that shares a write with
     // its last handshake message; a line cut across two records in one write;
-    // 250 lines in one record trickled in pieces, its header cut; then a PING.
+    // 250 lines in one record trickled in pieces, its header cut; then the
+    // first bytes of a record with a PING, and its rest only once we have
+    // spoken: a read that waited for a whole record would never let us.
+    REQUIRE(!client.ReadUntilPrefix(":peer NOTICE * :line 00249 ").empty());
+    char byte;
+    REQUIRE(client.WaitForSocket());
+    CHECK(client.channel.Receive(&byte, 1) == TcpSocket::WOULD_BLOCK);
+    REQUIRE(client.SendLine("HALF"));
     REQUIRE(!client.ReadUntilPrefix("PING ").empty());
     std::vector<std::string> expected = {":peer NOTICE * :first", ":peer NOTICE * :second",
                                          ":peer NOTICE * :split across records"};
@@ -265,7 +291,7 @@ TEST_CASE("records cut every way give the stream as sent; sends of any size; byt
     for (int i = 0; i < 1000; ++i) bulk += "PRIVMSG #bulk :bulk line " + std::to_string(i) + " of a long send\r\n";
     bulk += "COUNT\r\n";
     REQUIRE(bulk.size() > 40000);
-    REQUIRE(client.channel.Send(bulk.data(), static_cast<int>(bulk.size())) == static_cast<int>(bulk.size()));
+    REQUIRE(client.Send(bulk));
     CHECK(client.ReadUntilPrefix(":peer COUNTED ") == ":peer COUNTED 1000 " + std::to_string(bulk.size() - 7));
 
     // The server reports the bytes it has read from and written to its socket.
@@ -324,14 +350,14 @@ TEST_CASE("a handshake that cannot finish fails in bounded time") {
         TlsClient client(server.port);
         CHECK(client.Handshake(L"", 1000).failure == TlsFailure::TimedOut);
     }
-    SUBCASE("the server stalls: closing the socket from another thread ends it at once") {
+    SUBCASE("the server stalls: the stop event from another thread ends it") {
         ScriptedTcpServer server(AnswerHelloWith(""));
         TlsClient client(server.port);
-        std::thread closer([&] {
+        std::thread stopper([&] {
             Sleep(300);
-            client.socket.Close();
+            SetEvent(client.stop.get());
         });
-        CHECK(client.Handshake(L"", 60000).failure == TlsFailure::ConnectionClosed);
-        closer.join();
+        CHECK(client.Handshake(L"", 60000).failure == TlsFailure::Stopped);
+        stopper.join();
     }
 }

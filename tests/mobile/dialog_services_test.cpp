@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "mobile/device_platform.h"
 #include "mobile/dialog_services.h"
 #include "mobile/shell_services.h"
@@ -38,8 +38,8 @@ INT_PTR EndOnOkOrCancel(HWND dialog, UINT message, WPARAM wParam) {
 }
 
 struct FamilyScope {
-    explicit FamilyScope(bool smartphone) : saved(isSmartphone) { isSmartphone = smartphone; }
-    ~FamilyScope() { isSmartphone = saved; }
+    explicit FamilyScope(bool smartphone) : saved(Device().isSmartphone) { ChooseDevice(smartphone); }
+    ~FamilyScope() { ChooseDevice(saved); }
     bool saved;
 };
 

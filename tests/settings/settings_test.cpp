@@ -122,6 +122,36 @@ TEST_CASE_FIXTURE(CleanProductKey, "active fields follow preset aserv whatever t
     CHECK(active.SaslPwd == L"sasl3");
 }
 
+TEST_CASE_FIXTURE(CleanProductKey, "a stored code page the system does not support is read as UTF-8 and recorded") {
+    struct {
+        DWORD stored, loaded, replaced;
+    } cases[] = {
+        {42, 65001, 42}, {1200, 65001, 1200}, {0xFFFFFFFF, 65001, 0xFFFFFFFF},
+        {0, 0, 0},       {1251, 1251, 0},     {20866, 20866, 0},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.stored);
+        DeleteProductKey();
+        StoreText(L"Server2", L"two.example");
+        StoreNumber(L"CodePage2", c.stored);
+        StoreNumber(L"aserv", 2);
+        Settings settings;
+        settings.load();
+        CHECK(settings.presets[2].CodePage == c.loaded);
+        CHECK(settings.CodePage == c.loaded);
+        CHECK(settings.replacedCodePage == c.replaced);
+        CHECK(ReadStoredValue(L"CodePage2").number() == c.stored);  // until a save writes the replacement
+    }
+    // An inactive preset is put right too.
+    DeleteProductKey();
+    StoreText(L"Server4", L"four.example");
+    StoreNumber(L"CodePage4", 1200);
+    Settings settings;
+    settings.load();
+    CHECK(settings.presets[4].CodePage == 65001);
+    CHECK(settings.replacedCodePage == 1200);
+}
+
 TEST_CASE_FIXTURE(CleanProductKey, "preset values: port keeps its low 16 bits, an empty host keeps the built-in preset") {
     Settings builtIn;
     StoreText(L"Server1", L"one.example");

@@ -25,16 +25,6 @@ std::vector<std::string> IrcSession::ChannelsWithNick(const char* nick) const {
     return members.ChannelsOf(nick ? nick : "");
 }
 
-std::string IrcSession::Nick() const {
-    std::lock_guard<std::mutex> guard(nickLock);
-    return nick;
-}
-
-void IrcSession::SetNick(const char* newNick) {
-    std::lock_guard<std::mutex> guard(nickLock);
-    nick = newNick ? newNick : "";
-}
-
 void IrcSession::SetCodePageShape(const CodePageShape& newShape) {
     std::lock_guard<std::mutex> guard(shapeLock);
     shape = newShape;

@@ -152,7 +152,11 @@ class Inspircd(Server):
 <files motd="{motd}">
 <pid file="{self.dir}/inspircd.pid">
 <log method="file" type="* -USERINPUT -USEROUTPUT" level="sparse" target="{self.dir}/ircd.log">
-""")
+{self.extra_config()}""")
+
+    def extra_config(self):
+        """More configuration tags, for a subclass."""
+        return ""
 
     def command(self):
         return ["/usr/sbin/inspircd", "--config", os.path.join(self.dir, "inspircd.conf"),
