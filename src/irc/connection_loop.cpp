@@ -11,7 +11,6 @@
 #include "base/string_table.h"
 #include "irc/irc_connection.h"
 #include "resource_ids.h"
-#include "settings/traffic_counters.h"
 
 namespace {
 
@@ -39,12 +38,12 @@ bool IsVersionRequestTo(const IrcEvent& event, const std::string& nick) {
 }  // namespace
 
 int IrcConnection::ReceiveLoop() {
-    HANDLE waits[] = {stopEvent.get(), socket.Event(), queuedEvent.get()};
+    HANDLE waits[] = {stopEvent.get(), transport.Event(), queuedEvent.get()};
     bool alive = connected;
     while (alive && connected) {
         // Taken before anything is written or read: whatever the socket says
         // from here on wakes the next wait.
-        socket.TakeEvents();
+        transport.TakeEvents();
         bool moreToRead = false;
         alive = WriteReady() && ReadAvailable(moreToRead);
         ReportIgnoredRequests();
@@ -53,7 +52,7 @@ int IrcConnection::ReceiveLoop() {
         if (WaitForMultipleObjects(3, waits, FALSE, timeout) == WAIT_OBJECT_0) break;
     }
     Disconnect();
-    socket.Close();
+    transport.Close();
     return 1;
 }
 
@@ -62,10 +61,9 @@ int IrcConnection::ReceiveLoop() {
 bool IrcConnection::WriteReady() {
     for (;;) {
         if (unwritten.empty() && !queue.TakeReady(Clock::now(), unwritten)) return true;
-        int sent = socket.Send(unwritten.data(), static_cast<int>(unwritten.size()));
+        int sent = transport.Send(unwritten.data(), static_cast<int>(unwritten.size()));
         if (sent < 0) return false;
         if (sent == 0) return true;  // the socket says through its event when it takes more
-        TrafficCounters::instance().addSent(static_cast<uint32_t>(sent));
         unwritten.erase(0, static_cast<size_t>(sent));
         if (!unwritten.empty()) continue;
         queue.ConfirmWritten();
@@ -78,10 +76,9 @@ bool IrcConnection::WriteReady() {
 bool IrcConnection::ReadAvailable(bool& more) {
     char buffer[RECEIVE_CHUNK];
     for (int turn = 0; turn < READS_PER_TURN; ++turn) {
-        int received = socket.Receive(buffer, RECEIVE_CHUNK);
+        int received = transport.Receive(buffer, RECEIVE_CHUNK);
         if (received == TcpSocket::WOULD_BLOCK) return true;
         if (received <= 0) return false;
-        TrafficCounters::instance().addReceived(static_cast<uint32_t>(received));
         SplitLines(buffer, static_cast<std::size_t>(received));
         // Answers to what was read (a PONG) go out before the next read.
         if (!connected || !WriteReady()) return false;

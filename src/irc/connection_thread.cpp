@@ -21,12 +21,14 @@ namespace {
 struct SignOnFields {
     std::string host, nick, user, fullName, password;
     int port = 0;
+    TlsTarget tls;
 };
 
 SignOnFields ToSignOnFields(const ConnectionFields& fields) {
     unsigned codePage = fields.CodePage;
     return {ToNarrow(fields.Server, codePage), ToNarrow(fields.Nick, codePage), ToNarrow(fields.User, codePage),
-            ToNarrow(fields.FullName, codePage), ToNarrow(fields.pwd, codePage), static_cast<int>(fields.Port)};
+            ToNarrow(fields.FullName, codePage), ToNarrow(fields.pwd, codePage), static_cast<int>(fields.Port),
+            TlsTarget{fields.Tls != 0, fields.Server, fields.TlsPin}};
 }
 
 void DeliverKind(IrcConnection& connection, IrcEventKind kind, const std::wstring& text = {}) {
@@ -70,7 +72,7 @@ void ConnectionControl::RunAttempt() {
     }
     SignOnFields fields = ToSignOnFields(settingsNow);
     if (connection.Connect(fields.host.c_str(), fields.port, fields.nick.c_str(), fields.user.c_str(),
-                           fields.fullName.c_str(), fields.password.c_str()) == 0)
+                           fields.fullName.c_str(), fields.password.c_str(), fields.tls) == 0)
         connection.ReceiveLoop();
     TrafficCounters::instance().save();
 }

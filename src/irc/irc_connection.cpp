@@ -7,6 +7,7 @@
 #include "base/code_page.h"
 #include "irc/code_page_shape.h"
 #include "irc/event_delivery.h"
+#include "irc/tls_failure_text.h"
 
 namespace {
 
@@ -39,20 +40,20 @@ void IrcConnection::Attach(HWND newWindow, unsigned newEventMessage, unsigned ne
 }
 
 int IrcConnection::Connect(const char* host, int port, const char* nick, const char* user,
-                           const char* fullName, const char* password) {
-    if (connected || socket.IsOpen()) return 1;
+                           const char* fullName, const char* password, const TlsTarget& tls) {
+    if (connected || transport.IsOpen()) return 1;
     ResetEvent(stopEvent.get());
     queue.SetPacing(pacingInUse);
     versionRequests.Reset();
     unwritten.clear();
     std::uint32_t address = 0;
     if (!host || !ResolveIPv4(host, address)) return 1;
-    if (!socket.Open(address, static_cast<std::uint16_t>(port & 0xFFFF), stopEvent.get())) return 1;
+    if (!transport.Open(address, static_cast<std::uint16_t>(port & 0xFFFF), stopEvent.get())) return 1;
     // Checked once the socket is open: a Disconnect that came while the host
     // name was looked up is not missed.
     const std::atomic<int>* abandon = abandonFlag.load();
-    if (abandon && abandon->load()) {
-        socket.Close();
+    if ((abandon && abandon->load()) || (tls.on && !Secure(tls))) {
+        transport.Close();
         return 1;
     }
     ResetReceiving();
@@ -62,10 +63,23 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
     // of it is written; a fresh socket takes the rest at once.
     if (!SignOn(nick, user, fullName, password) || !WriteReady()) {
         Disconnect();
-        socket.Close();
+        transport.Close();
         return 1;
     }
     return 0;
+}
+
+// Nothing of the sign-on goes out before this has succeeded.
+bool IrcConnection::Secure(const TlsTarget& tls) {
+    TlsHandshakeResult result = transport.Secure(tls.serverName, tls.pin, stopEvent.get());
+    if (result.ok()) return true;
+    for (const std::wstring& line : TlsFailureLines(result, tls.serverName)) {
+        IrcEvent event;
+        event.kind = IrcEventKind::Status;
+        event.text = line;
+        Deliver(event);
+    }
+    return false;
 }
 
 bool IrcConnection::SignOn(const char* nick, const char* user, const char* fullName, const char* password) {

@@ -1,11 +1,11 @@
 #pragma once
-// The client's one link to one IRC server: the TCP socket, sign-on, the
+// The client's one link to one IRC server: the TCP socket (or TLS over it), sign-on, the
 // outgoing queue, the loop that reads and writes, and event delivery to the
 // main window, around the windows-free protocol core (IrcSession: parser,
 // member list, handler table, outgoing commands).
 //
 // Threads: the connection thread runs Connect and ReceiveLoop and is the only
-// one that touches the socket. Any thread queues lines (the formatters,
+// one that touches the socket and the TLS session. Any thread queues lines (the formatters,
 // SendLines) and may Disconnect; the loop writes the queued lines, so no
 // thread ever waits for the network to take them. The window thread calls
 // Attach and WaitUntilWritten.
@@ -19,7 +19,14 @@
 #include "irc/core/answer_gate.h"
 #include "irc/core/irc_session.h"
 #include "irc/core/outgoing_queue.h"
-#include "irc/tcp_socket.h"
+#include "irc/transport.h"
+
+// TLS for one connection attempt.
+struct TlsTarget {
+    bool on = false;
+    std::wstring serverName;  // the host name the certificate must be issued for
+    std::wstring pin;         // the fingerprint of a certificate accepted whatever its chain; empty for none
+};
 
 class IrcConnection : public IrcSession {
 public:
@@ -33,11 +40,13 @@ public:
     // code page when the preferences change.
     void Attach(HWND window, unsigned eventMessage, unsigned codePage);
 
-    // Connection thread. 0 once the socket is connected and NICK/USER (and
+    // Connection thread. 0 once the socket is connected (with `tls` on: the
+    // TLS session is up and the certificate accepted) and NICK/USER (and
     // PASS when a password is set) are queued ahead of everything, 1 on any
-    // failure. Connected follows when the server welcomes us (001).
+    // failure. A failed handshake or a refused certificate is explained in
+    // Status events. Connected follows when the server welcomes us (001).
     int Connect(const char* host, int port, const char* nick, const char* user,
-                const char* fullName, const char* password);
+                const char* fullName, const char* password, const TlsTarget& tls = {});
     // Connection thread: reads and parses, writes the queued lines as the
     // pacing allows, until the connection ends; returns 1.
     int ReceiveLoop();
@@ -68,6 +77,7 @@ protected:
 
 private:
     bool SignOn(const char* nick, const char* user, const char* fullName, const char* password);
+    bool Secure(const TlsTarget& tls);
     // The loop's steps (connection_loop.cpp).
     bool WriteReady();
     bool ReadAvailable(bool& more);
@@ -87,7 +97,7 @@ private:
     ScopedHandle writtenEvent;  // auto reset: a line was written whole, or the queue dropped
 
     // Connection thread only.
-    TcpSocket socket;
+    Transport transport;
     std::string unwritten;      // what the socket has not taken yet of the line being written
     AnswerGate versionRequests;
 };

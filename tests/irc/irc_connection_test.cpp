@@ -238,3 +238,41 @@ TEST_CASE("member queries convert from the code page") {
     CHECK(MembersOfChannel(session.connection, "#k\xC3\xA4" "se", CP_UTF8) == std::vector<std::wstring>{L"me", L"b\u00F6b"});
     CHECK(ChannelsOfNick(session.connection, "b\xC3\xB6" "b", CP_UTF8) == std::vector<std::wstring>{L"#k\u00E4se", L"#x"});
 }
+
+TEST_CASE("TLS asked of a server that does not speak it: nothing of the sign-on goes out") {
+    const TlsTarget tls{true, L"localhost", L""};
+    EventWindow events;
+    IrcConnection connection;
+    connection.Attach(events.window, WM_IRC_EVENT, CP_UTF8);
+    LoopbackServer server;
+    SUBCASE("a plain-text answer ends the attempt with the reason") {
+        std::thread serverSide([&] {
+            if (server.Accept() && server.ReadUntil("", 1))
+                server.Send(":irc.test NOTICE * :*** Looking up your hostname\r\n");
+        });
+        CHECK(connection.Connect("127.0.0.1", server.port, "me", "u", "f", "secret", tls) == 1);
+        serverSide.join();
+        CHECK(events.events == std::vector<std::string>{
+                                   "Status * Secure connection to localhost failed: "
+                                   "the server does not speak TLS on this port"});
+        CHECK(server.WaitForClose());
+        // The client hello alone: one handshake record.
+        CHECK(server.received.compare(0, 2, "\x16\x03") == 0);
+        CHECK(server.received.find("secret") == std::string::npos);
+        CHECK(server.received.find("NICK") == std::string::npos);
+        CHECK_FALSE(connection.IsConnected());
+    }
+    SUBCASE("a Disconnect ends a handshake the server never answers, and there is nothing to explain") {
+        std::atomic<int> result{-1};
+        std::thread attempt([&] { result = connection.Connect("127.0.0.1", server.port, "me", "u", "f", "", tls); });
+        REQUIRE(server.Accept());
+        REQUIRE(server.ReadUntil("", 1));
+        connection.Disconnect();
+        // Well within the handshake's own deadline, which would say why it failed.
+        CHECK(events.PumpUntil([&] { return result.load() != -1; }, 10000));
+        attempt.join();
+        CHECK(result == 1);
+        CHECK(events.events.empty());
+        CHECK(server.WaitForClose());
+    }
+}
