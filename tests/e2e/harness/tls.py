@@ -128,3 +128,37 @@ def trust_root(env, certificate, remove=False):
     with open(certificate.der, "rb") as der:
         subprocess.run(["wine", tool, "remove" if remove else "add"], env=env, check=True, stdin=der,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+CHANGE_CIPHER_SPEC, ALERT, HANDSHAKE, APPLICATION_DATA = 20, 21, 22, 23
+
+
+def tls_records(data):
+    """The record types of one direction of a TLS connection in order, and
+    how many bytes follow the last whole record."""
+    types, offset = [], 0
+    while offset + 5 <= len(data):
+        length = int.from_bytes(data[offset + 3:offset + 5], "big")
+        if offset + 5 + length > len(data):
+            break
+        types.append(data[offset])
+        offset += 5 + length
+    return types, len(data) - offset
+
+
+def plain_text_problems(data):
+    """What shows one direction of a connection is not TLS throughout: bytes
+    outside records, records of no TLS type, or anything but encrypted
+    records after the change of cipher (its one encrypted handshake message,
+    then application data and alerts). Empty when there is nothing."""
+    types, rest = tls_records(data)
+    problems = [f"{rest} bytes outside a record"] if rest else []
+    problems += [f"record type {t}" for t in types if t not in (CHANGE_CIPHER_SPEC, ALERT, HANDSHAKE,
+                                                                 APPLICATION_DATA)]
+    if CHANGE_CIPHER_SPEC in types:
+        after = types[types.index(CHANGE_CIPHER_SPEC) + 1:]
+        if after[:1] != [HANDSHAKE] or any(t not in (APPLICATION_DATA, ALERT) for t in after[1:]):
+            problems.append(f"records after the change of cipher: {after[:12]}")
+    elif APPLICATION_DATA in types:
+        problems.append("application data without a change of cipher")
+    return problems
