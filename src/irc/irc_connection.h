@@ -1,14 +1,14 @@
 #pragma once
-// The client's one link to one IRC server: the TCP socket (or TLS over it), sign-on, the
-// outgoing queue, the loop that reads and writes, and event delivery to the
-// main window, around the windows-free protocol core (IrcSession: parser,
-// member list, handler table, outgoing commands).
+// The client's one link to one IRC server: the TCP socket (or TLS over it),
+// sign-on, the outgoing queue, the loop that reads and writes, and event
+// delivery to the main window, around the windows-free protocol core
+// (IrcSession: parser, member list, handler table, outgoing commands).
 //
 // Threads: the connection thread runs Connect and ReceiveLoop and is the only
-// one that touches the socket and the TLS session. Any thread queues lines (the formatters,
-// SendLines) and may Disconnect; the loop writes the queued lines, so no
-// thread ever waits for the network to take them. The window thread calls
-// Attach and WaitUntilWritten.
+// one that touches the socket and the TLS session. Any thread queues lines
+// (the formatters, SendLines) and may Disconnect; the loop writes the queued
+// lines, so no thread ever waits for the network to take them. The window
+// thread calls Attach and WaitUntilWritten.
 #include <windows.h>
 
 #include <atomic>
