@@ -23,6 +23,7 @@ from harness.zelto import Zelto  # noqa: E402
 from run_e2e import CONNECT, DISCONNECT, QUIT, connect, join, wait_count  # noqa: E402
 
 NICK, PASSWORD = "quokka", "pw-Wombat-81"
+BURST = 90  # within one chat document: 200 lines clear it
 OURS, THEIRS = "numbat says hello over tls", "platypus answers in private"
 
 
@@ -74,7 +75,15 @@ def trusted(c, pki, shots):
             zelto.start()
             connect(c, zelto, bob, nick=NICK)
             chat(c, zelto, bob)
+            # Many records in one read, and records cut by TCP: every line shown, in order.
+            for number in range(BURST):
+                bob.say("#chan", f"burst line {number:04d}")
             c.require("bob still there", bob.sync())
+            last = f"burst line {BURST - 1:04d}"
+            channel = zelto.wait_view(last, 30)
+            shown = re.findall(r"burst line (\d{4})", channel or "")
+            c.check(f"a burst of {BURST} lines shown whole and in order",
+                    shown == [f"{n:04d}" for n in range(BURST)], shown[-3:])
             _, downstream_before_quit = proxy.connections[0].sizes()
             shoot(zelto, shots, "connected")
             zelto.command(QUIT)
