@@ -131,7 +131,7 @@
 #define IDS_TLS_HANDSHAKE_FAILED  40162 // "the secure handshake failed (error %s)"
 #define IDS_TLS_NOT_TLS           40163 // "the server does not speak TLS on this port"
 #define IDS_TLS_CLOSED            40164 // "the server closed the connection during the handshake"
-#define IDS_TLS_TIMED_OUT         40165 // "no answer from the server within %u seconds"
+#define IDS_TLS_TIMED_OUT         40165 // "no answer within %u seconds (does the server speak TLS on this port?)"
 #define IDS_CERTIFICATE_REFUSED   40170 // "* Certificate of %s refused: %s"
 #define IDS_CERT_UNTRUSTED_ROOT   40171 // "it was not issued by an authority this device trusts"
 #define IDS_CERT_PARTIAL_CHAIN    40172 // "its issuer is unknown to this device"
