@@ -4,6 +4,8 @@ the end-to-end runs, without capture privileges or tools."""
 import socket
 import threading
 
+from .loopback import LoopbackListener
+
 
 class ProxiedConnection:
     def __init__(self):
@@ -27,33 +29,23 @@ class RecordingProxy:
     def __init__(self, target_port):
         self.target_port = target_port
         self.connections = []
-        self.listener = socket.socket()
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(8)
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._accept, daemon=True).start()
+        self.listener = LoopbackListener(self._forward)
+        self.port = self.listener.port
 
-    def _accept(self):
-        while True:
-            try:
-                client, _ = self.listener.accept()
-            except OSError:
-                return
-            try:
-                server = socket.create_connection(("127.0.0.1", self.target_port), timeout=10)
-                server.settimeout(None)
-            except OSError:
-                client.close()
-                continue
-            connection = ProxiedConnection()
-            for source, sink, record in ((client, server, connection.upstream),
-                                         (server, client, connection.downstream)):
-                pump = threading.Thread(target=self._pump, args=(source, sink, record, connection.lock),
-                                        daemon=True)
-                connection.pumps.append(pump)
-            self.connections.append(connection)
-            for pump in connection.pumps:
-                pump.start()
+    def _forward(self, client):
+        try:
+            server = socket.create_connection(("127.0.0.1", self.target_port), timeout=10)
+            server.settimeout(None)
+        except OSError:
+            client.close()
+            return
+        connection = ProxiedConnection()
+        for source, sink, record in ((client, server, connection.upstream), (server, client, connection.downstream)):
+            pump = threading.Thread(target=self._pump, args=(source, sink, record, connection.lock), daemon=True)
+            connection.pumps.append(pump)
+        self.connections.append(connection)
+        for pump in connection.pumps:
+            pump.start()
 
     @staticmethod
     def _pump(source, sink, record, lock):

@@ -7,6 +7,8 @@ import ssl
 import threading
 import time
 
+from .loopback import LoopbackListener
+
 READ_TIMEOUT = 30
 
 
@@ -116,21 +118,13 @@ class ScriptedTlsServer:
         self.script = script
         self.failures = []
         self.threads = []
-        self.listener = socket.socket()
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(8)
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._accept, daemon=True).start()
+        self.listener = LoopbackListener(self._start)
+        self.port = self.listener.port
 
-    def _accept(self):
-        while True:
-            try:
-                sock, _ = self.listener.accept()
-            except OSError:
-                return
-            thread = threading.Thread(target=self._run, args=(TlsPeerConnection(sock, self.context),), daemon=True)
-            self.threads.append(thread)
-            thread.start()
+    def _start(self, sock):
+        thread = threading.Thread(target=self._run, args=(TlsPeerConnection(sock, self.context),), daemon=True)
+        self.threads.append(thread)
+        thread.start()
 
     def _run(self, connection):
         try:
