@@ -64,7 +64,12 @@ bool IrcConnection::WriteReady() {
         if (unwritten.empty() && !queue.TakeReady(Clock::now(), unwritten)) return true;
         int sent = socket.Send(unwritten.data(), static_cast<int>(unwritten.size()));
         if (sent < 0) return false;
-        if (sent == 0) return true;  // the socket says through its event when it takes more
+        if (sent == 0) {
+            // The socket says through its event when it takes more.
+            if (!stalledSince) stalledSince = GetTickCount64();
+            return true;
+        }
+        stalledSince = 0;
         TrafficCounters::instance().addSent(static_cast<uint32_t>(sent));
         unwritten.erase(0, static_cast<size_t>(sent));
         if (!unwritten.empty()) continue;

@@ -42,6 +42,7 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
                            const char* fullName, const char* password) {
     if (connected || socket.IsOpen()) return 1;
     ResetEvent(stopEvent.get());
+    stalledSince = 0;
     queue.SetPacing(pacingInUse);
     versionRequests.Reset();
     unwritten.clear();
@@ -83,6 +84,8 @@ void IrcConnection::Disconnect() {
 }
 
 int IrcConnection::SendLines(const std::vector<std::string>& lines, LineUrgency urgency) {
+    unsigned long long stalled = stalledSince.load();
+    if (urgency == LineUrgency::Paced && stalled && GetTickCount64() - stalled >= STALL_REFUSAL_MS) return -1;
     if (!queue.Push(lines, urgency)) return -1;
     SetEvent(queuedEvent.get());
     int length = 0;

@@ -49,6 +49,10 @@ public:
     // when lines were left.
     bool WaitUntilWritten(DWORD timeoutMs);
 
+    // A paced line is refused while the queue is full, or once the socket has
+    // taken nothing for STALL_REFUSAL_MS: a server that has not read for that
+    // long would only pile up what the user types.
+    static constexpr unsigned STALL_REFUSAL_MS = 10000;
     int SendLines(const std::vector<std::string>& lines, LineUrgency urgency) override;
     void Deliver(IrcEvent& event) override;
 
@@ -85,6 +89,9 @@ private:
     ScopedHandle queuedEvent;   // auto reset: a line was queued
     ScopedHandle stopEvent;     // manual reset: the connection is to end
     ScopedHandle writtenEvent;  // auto reset: a line was written whole, or the queue dropped
+    // When the socket began to take nothing of what waits (GetTickCount64);
+    // 0 while it takes what it is given. Written by the connection thread.
+    std::atomic<unsigned long long> stalledSince{0};
 
     // Connection thread only.
     TcpSocket socket;

@@ -187,8 +187,10 @@ struct InputPiece {
 };
 
 // A pasted text or a macro may hold line breaks (CR, LF or both): each
-// non-empty line is a line of its own.
-std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text) {
+// non-empty line is a line of its own. When the text read is only the start
+// of the input line's (`cut`), its last line may be cut too: it waits for the
+// next Enter, unless it is the only one.
+std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text, bool cut) {
     std::vector<InputPiece> pieces;
     size_t start = 0;
     while (start < text.size()) {
@@ -196,7 +198,8 @@ std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text) {
         if (stop == std::wstring::npos) stop = text.size();
         size_t next = text.find_first_not_of(L"\r\n", stop);
         if (next == std::wstring::npos) next = text.size();
-        if (stop > start) pieces.push_back({text.substr(start, stop - start), next});
+        bool unfinished = cut && stop == text.size() && !pieces.empty();
+        if (stop > start && !unfinished) pieces.push_back({text.substr(start, stop - start), next});
         start = next;
     }
     return pieces;
@@ -214,7 +217,8 @@ void SubmitInput(PresenterContext& context, HWND inputEdit, std::vector<std::wst
     size_t done = text.find_first_not_of(L"\r\n");
     if (done == std::wstring::npos) done = text.size();
     InputOutcome outcome = InputOutcome::Clear;
-    for (const InputPiece& piece : SplitAtLineBreaks(text)) {
+    bool cut = static_cast<size_t>(GetWindowTextLengthW(inputEdit)) > text.size();
+    for (const InputPiece& piece : SplitAtLineBreaks(text, cut)) {
         Remember(sentLines, piece.line);
         context.menus.UpdateLastMessagesMenu();
         SubmittedLine line(context, tab);
