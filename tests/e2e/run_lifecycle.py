@@ -10,14 +10,13 @@ real zelto.exe under Wine, a real ngircd on 127.0.0.1, driven only from outside.
 
 Usage: run_lifecycle.py [--shots DIR]
 """
-import argparse
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness.checks import Checks  # noqa: E402
+from harness.checks import Checks, shots_folder  # noqa: E402
 from harness.servers import Ngircd  # noqa: E402
 from harness.zelto import Zelto  # noqa: E402
 
@@ -99,15 +98,11 @@ def give_up(c, shots, family):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shots", default=os.environ.get("ZELTO_E2E_SHOTS"))
-    args = parser.parse_args()
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    shots = shots_folder()
     checks = Checks("connection life")
-    checks.run("Disconnect during the wait before an attempt", disconnect_during_wait, args.shots, "Smartphone")
+    checks.run("Disconnect during the wait before an attempt", disconnect_during_wait, shots, "Smartphone")
     for family in ("Smartphone", "PocketPC"):
-        checks.run(f"give-up, {family}", give_up, args.shots, family)
+        checks.run(f"give-up, {family}", give_up, shots, family)
     return checks.finish()
 
 

@@ -13,7 +13,6 @@ hostile user. Driven only from outside (zdrive, Wine's reg).
 
 Usage: run_sending.py [--shots DIR]
 """
-import argparse
 import os
 import socket
 import sys
@@ -21,7 +20,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness.checks import Checks  # noqa: E402
+from harness.checks import Checks, shots_folder  # noqa: E402
 from harness.peer import Peer  # noqa: E402
 from harness.servers import Inspircd, Ngircd, free_port, wait_listening  # noqa: E402
 from harness.zelto import Zelto  # noqa: E402
@@ -204,23 +203,14 @@ def paste_and_long_message(c, shots, family):
             join(c, zelto, "#chan")
             lines = [f"line {n:02d} of the paste" for n in range(1, 21)]
             mark = bob.mark()
-            zelto.drive("input", "\r\n".join(lines))
-            # The input line takes 255 characters per Enter: the paste goes in two.
-            for _ in range(4):
-                zelto.drive("enter")
-                if zelto.input_text() == "":
-                    break
+            zelto.enter_all("\r\n".join(lines))  # 255 characters per Enter: the paste goes in two
             got = texts_from(bob, mark, "zelto", "#chan", 20)
             c.check("20 pasted lines reach bob, in order", got == lines, got)
 
             # No blank at the end of a piece: servers drop trailing blanks.
             long_text = ("".join(chr(ord("a") + n % 26) for n in range(26)) * 80)[:2000]
             mark = bob.mark()
-            zelto.drive("input", long_text)
-            for _ in range(12):
-                zelto.drive("enter")
-                if zelto.input_text() == "":
-                    break
+            zelto.enter_all(long_text)
             got = texts_from(bob, mark, "zelto", "#chan", 20, timeout=40)
             c.check("2 000 characters reach bob whole and in order", "".join(got) == long_text,
                     [len(t) for t in got])
@@ -234,15 +224,11 @@ def paste_and_long_message(c, shots, family):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shots", default=os.environ.get("ZELTO_E2E_SHOTS"))
-    args = parser.parse_args()
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    shots = shots_folder()
     checks = Checks("sending")
-    checks.run("a server that stops reading", stalled_server, args.shots, "Smartphone")
-    checks.run("500 VERSION requests through inspircd", version_flood, args.shots, "Smartphone")
-    checks.run("a paste and a long message through ngircd", paste_and_long_message, args.shots, "PocketPC")
+    checks.run("a server that stops reading", stalled_server, shots, "Smartphone")
+    checks.run("500 VERSION requests through inspircd", version_flood, shots, "Smartphone")
+    checks.run("a paste and a long message through ngircd", paste_and_long_message, shots, "PocketPC")
     return checks.finish()
 
 

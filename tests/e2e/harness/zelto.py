@@ -122,6 +122,16 @@ class Zelto:
         self.drive("input", text)
         self.drive("enter")
 
+    def enter_all(self, text, presses=12):
+        """Puts text into the input line and presses Enter until the line is
+        empty: it takes 255 characters per Enter."""
+        self.drive("input", text)
+        for _ in range(presses):
+            self.drive("enter")
+            if self.input_text() == "":
+                return True
+        return False
+
     def input_text(self):
         return self.drive("input-text").stdout.decode("utf-8", "replace").rstrip("\n")
 
