@@ -1,7 +1,8 @@
 // The connection thread's loop: it waits for the socket, for queued lines, for
-// the stop and for the next moment the pacing or the version-request gate has
-// something to do; it reads and parses what came, and writes the queued lines
-// as the pacing allows, a whole line before the next one.
+// the stop and for the next moment the pacing, the version-request gate or the
+// link watch has something to do; it reads and parses what came, writes the
+// queued lines as the pacing allows, a whole line before the next one, and
+// ends a link that stayed silent.
 #include <winsock2.h>
 
 #include <algorithm>
@@ -46,14 +47,13 @@ int IrcConnection::ReceiveLoop() {
         // from here on wakes the next wait.
         socket.TakeEvents();
         bool moreToRead = false;
-        alive = WriteReady() && ReadAvailable(moreToRead);
+        alive = WriteReady() && ReadAvailable(moreToRead) && WatchLink();
         ReportIgnoredRequests();
         if (!alive || !connected) break;
         DWORD timeout = moreToRead ? 0 : MillisecondsToNextDeadline();
         if (WaitForMultipleObjects(3, waits, FALSE, timeout) == WAIT_OBJECT_0) break;
     }
-    Disconnect();
-    socket.Close();
+    Close();
     return 1;
 }
 
@@ -95,8 +95,16 @@ bool IrcConnection::ReadAvailable(bool& more) {
     return true;
 }
 
+// A PING after a quiet time (it goes out with the next turn's writing), or the
+// end of a link that did not answer it. False when the link counts as lost.
+bool IrcConnection::WatchLink() {
+    ProtocolActions actions = linkWatch.Check(Clock::now());
+    CarryOut(actions);
+    return !actions.ended;
+}
+
 DWORD IrcConnection::MillisecondsToNextDeadline() const {
-    Clock::time_point next = versionRequests.ReportDue();
+    Clock::time_point next = std::min(versionRequests.ReportDue(), linkWatch.NextCheck());
     // A line the socket has not taken whole waits for the socket, not the clock.
     if (unwritten.empty()) {
         if (std::optional<Clock::time_point> paced = queue.NextPacedAt(Clock::now())) next = std::min(next, *paced);

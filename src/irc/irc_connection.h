@@ -1,14 +1,16 @@
 #pragma once
 // The client's one link to one IRC server: the TCP socket, sign-on, the
-// outgoing queue, the loop that reads and writes, and event delivery to the
-// main window, around the windows-free protocol core (IrcSession: parser,
-// member list, handler table, outgoing commands).
+// outgoing queue, the loop that reads and writes, the link watch, and event
+// delivery to the main window, around the windows-free protocol core
+// (IrcSession: parser, member list, handler table, outgoing commands;
+// SignOnSequence: SASL login and alternative nicks; LinkWatch).
 //
 // Threads: the connection thread runs Connect and ReceiveLoop and is the only
-// one that touches the socket. Any thread queues lines (the formatters,
-// SendLines) and may Disconnect; the loop writes the queued lines, so no
-// thread ever waits for the network to take them. The window thread calls
-// Attach and WaitUntilWritten.
+// one that touches the socket, the sign-on steps and the link watch. Any
+// thread queues lines (the formatters, SendLines), may Disconnect and may ask
+// AwaitsNickFromUser; the loop writes the queued lines, so no thread ever
+// waits for the network to take them. The window thread calls Attach and
+// WaitUntilWritten.
 #include <windows.h>
 
 #include <atomic>
@@ -18,8 +20,17 @@
 #include "base/scoped_handles.h"
 #include "irc/core/answer_gate.h"
 #include "irc/core/irc_session.h"
+#include "irc/core/link_watch.h"
 #include "irc/core/outgoing_queue.h"
+#include "irc/core/sign_on_sequence.h"
 #include "irc/tcp_socket.h"
+
+// The account a sign-on logs in to with SASL, in UTF-8; an empty user signs on
+// without a login.
+struct SaslLoginFields {
+    std::string user;
+    std::string password;
+};
 
 class IrcConnection : public IrcSession {
 public:
@@ -35,9 +46,11 @@ public:
 
     // Connection thread. 0 once the socket is connected and NICK/USER (and
     // PASS when a password is set) are queued ahead of everything, 1 on any
-    // failure. Connected follows when the server welcomes us (001).
+    // failure; with a SASL user, CAP LS 302 goes before them and the login
+    // runs while signing on. Connected follows when the server welcomes us
+    // (001), under an alternative nick when the chosen one was refused.
     int Connect(const char* host, int port, const char* nick, const char* user,
-                const char* fullName, const char* password);
+                const char* fullName, const char* password, const SaslLoginFields& login = {});
     // Connection thread: reads and parses, writes the queued lines as the
     // pacing allows, until the connection ends; returns 1.
     int ReceiveLoop();
@@ -63,18 +76,26 @@ public:
     // still being looked up.
     void AbandonConnectWhen(const std::atomic<int>* flag);
 
+    // Any thread: every alternative nick was refused while signing on; only a
+    // nick the user gives goes on.
+    bool AwaitsNickFromUser() const { return signOn.AwaitsNickFromUser(); }
+
     HWND Window() const { return window.load(); }
     unsigned EventMessage() const { return eventMessage.load(); }
     unsigned CodePage() const { return codePage.load(); }
 
 protected:
     std::wstring Widen(const char* text) override;
+    void TakeLine(char* line) override;
 
 private:
     bool SignOn(const char* nick, const char* user, const char* fullName, const char* password);
+    void CarryOut(const ProtocolActions& actions);
+    void Close();
     // The loop's steps (connection_loop.cpp).
     bool WriteReady();
     bool ReadAvailable(bool& more);
+    bool WatchLink();
     DWORD MillisecondsToNextDeadline() const;
     void ReportIgnoredRequests();
     bool AnswerAdmitted(const IrcEvent& event);
@@ -97,7 +118,13 @@ private:
     TcpSocket socket;
     std::string unwritten;      // what the socket has not taken yet of the line being written
     AnswerGate versionRequests;
+    LinkWatch linkWatch;
+    // Its phase is read by any thread; everything else is the connection thread's.
+    SignOnSequence signOn;
 };
 
 // Tests speed the pacing up; the default puts the usual rule back.
 void SetSendPacingForTesting(const SendPacing& pacing);
+// Tests shorten the link watch's quiet and answer times for the connections
+// made after the call; the default puts 60 s and 30 s back.
+void SetLinkWatchIntervalsForTesting(const LinkWatchIntervals& intervals);

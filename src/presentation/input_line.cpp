@@ -1,7 +1,9 @@
 // Enter in the input line: the line joins the history of sent lines, then goes
 // to the selected tab's channel or nick as a message, or is carried out as a
 // text command. What would go to the server while there is no connection is
-// refused with a beep and stays in the input line, so nothing typed is lost.
+// refused with a beep and stays in the input line, so nothing typed is lost;
+// while signing on, only /nick goes, and only once every alternative to a
+// refused nick was refused too.
 #include "presentation/input_line.h"
 
 #include <utility>
@@ -10,6 +12,7 @@
 #include "base/string_table.h"
 #include "presentation/input_line_command.h"
 #include "presentation/line_formatter.h"
+#include "presentation/presenter_support.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -35,7 +38,7 @@ public:
         if (OnSystemTab()) return InputOutcome::Refuse;
         if (!Sent([&] { return context.session.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()); }))
             return InputOutcome::Refuse;
-        Show(tab, LineFormatter::FormatMessageLine(settings.Nick, text));
+        Show(tab, LineFormatter::FormatMessageLine(NickInUse(context), text));
         return InputOutcome::Clear;
     }
 
@@ -50,7 +53,7 @@ public:
             case TextCommandKind::Mode: return SentOrRefused(Sent([&] { return irc.SendUserMode(wire.c_str()); }));
             case TextCommandKind::Me: return Me(argument);
             case TextCommandKind::Notice: return Notice(argument);
-            case TextCommandKind::Nick: return SentOrRefused(Sent([&] { return irc.SendNick(wire.c_str()); }));
+            case TextCommandKind::Nick: return Nick(wire);
             case TextCommandKind::Part: return Part(argument);
             case TextCommandKind::Query: return Query(argument);
             case TextCommandKind::TopicSet: return SetTopic(argument);
@@ -71,12 +74,20 @@ private:
         return SentOrRefused(Sent([&] { return context.session.SendJoin(Narrow(channel).c_str()); }));
     }
 
+    // Also the way on while signing on, when the server refused every
+    // alternative to the chosen nick.
+    InputOutcome Nick(const std::string& nick) {
+        auto send = [&] { return context.session.SendNick(nick.c_str()); };
+        if (context.control.AwaitsNickFromUser()) return SentOrRefused(send() > 1);
+        return SentOrRefused(Sent(send));
+    }
+
     InputOutcome Me(const std::wstring& action) {
         if (OnSystemTab()) return InputOutcome::Keep;
         std::wstring ctcp = L"\x01" L"ACTION " + action + L"\x01";
         if (!Sent([&] { return context.session.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()); }))
             return InputOutcome::Refuse;
-        Show(tab, LineFormatter::FormatActionLine(settings.Nick, L"* " + action));
+        Show(tab, LineFormatter::FormatActionLine(NickInUse(context), L"* " + action));
         return InputOutcome::Clear;
     }
 
