@@ -14,7 +14,6 @@ against real servers on 127.0.0.1, driven only from outside.
 
 Usage: run_signon.py [--shots DIR]
 """
-import argparse
 import base64
 import os
 import signal
@@ -23,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness.accounts import AccountNetwork  # noqa: E402
-from harness.checks import Checks  # noqa: E402
+from harness.checks import Checks, shots_folder  # noqa: E402
 from harness.peer import Peer  # noqa: E402
 from harness.recording_proxy import RecordingProxy  # noqa: E402
 from harness.servers import Ngircd  # noqa: E402
@@ -202,15 +201,11 @@ def dead_link(c, shots):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shots", default=os.environ.get("ZELTO_E2E_SHOTS"))
-    args = parser.parse_args()
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    shots = shots_folder()
     checks = Checks("signing on")
-    checks.run("SASL login", sasl_login, args.shots)
-    checks.run("taken nick", taken_nick, args.shots)
-    checks.run("dead link", dead_link, args.shots)
+    checks.run("SASL login", sasl_login, shots)
+    checks.run("taken nick", taken_nick, shots)
+    checks.run("dead link", dead_link, shots)
     return checks.finish()
 
 
