@@ -29,6 +29,16 @@ add_executable(zelto WIN32 ${CMAKE_SOURCE_DIR}/src/app/win_main.cpp $<TARGET_OBJ
 target_link_libraries(zelto PRIVATE zelto_lib)
 target_link_options(zelto PRIVATE -municode ${ZELTO_STATIC_FLAGS})
 
+# The program once more with its entry point built with ZELTO_TEST_SEAMS: the
+# same code, except that the link watch's times are read from the test
+# prefix's registry, so the end-to-end test of a dead link takes seconds. It
+# lives among the tests and is never shipped.
+add_executable(zelto_test_seams WIN32 ${CMAKE_SOURCE_DIR}/src/app/win_main.cpp $<TARGET_OBJECTS:zelto_resources>)
+target_compile_definitions(zelto_test_seams PRIVATE ZELTO_TEST_SEAMS)
+target_link_libraries(zelto_test_seams PRIVATE zelto_lib)
+target_link_options(zelto_test_seams PRIVATE -municode ${ZELTO_STATIC_FLAGS})
+set_target_properties(zelto_test_seams PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
 # The help file stands beside the program.
 add_custom_command(TARGET zelto POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/resources/zelto-help.htm ${CMAKE_BINARY_DIR}/zelto-help.htm)

@@ -106,7 +106,7 @@ private:
     ConnectionControl control{connection, preferences.settings};
     HWND inputEdit = nullptr;
     MacrosDialog macros;
-    PresenterContext context{tabs, connection, preferences.settings, control, *this};
+    PresenterContext context{tabs, connection, preferences.settings, control, *this, {}};
     int clientWidth = 0;   // the usable area, from the window's client area
     int clientHeight = 0;
     bool firstResizeSeen = false;  // Pocket PC: only the first WM_SIZE is corrected

@@ -12,6 +12,10 @@
 #include "mobile/device_platform.h"
 #include "mobile/html_viewer.h"
 
+#ifdef ZELTO_TEST_SEAMS
+#include "irc/irc_connection.h"
+#endif
+
 namespace {
 
 constexpr DWORD COMMON_CONTROL_CLASSES = 0x40002137;
@@ -29,9 +33,29 @@ RECT ReadWorkArea() {
     return area;
 }
 
+#ifdef ZELTO_TEST_SEAMS
+// Only in the end-to-end tests' build of the program (zelto_test_seams.exe):
+// a dead link is noticed within seconds when the test prefix holds the link
+// watch's times as DWORDs "LinkQuietMs" and "LinkAnswerMs" under
+// HKCU\Software\Zelto\TestSeams.
+void ApplyTestSeams() {
+    const wchar_t* key = L"Software\\Zelto\\TestSeams";
+    DWORD quiet = 0, answer = 0, size = sizeof(DWORD);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"LinkQuietMs", RRF_RT_REG_DWORD, nullptr, &quiet, &size) != ERROR_SUCCESS)
+        return;
+    size = sizeof(DWORD);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"LinkAnswerMs", RRF_RT_REG_DWORD, nullptr, &answer, &size) != ERROR_SUCCESS)
+        return;
+    SetLinkWatchIntervalsForTesting({std::chrono::milliseconds(quiet), std::chrono::milliseconds(answer)});
+}
+#endif
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+#ifdef ZELTO_TEST_SEAMS
+    ApplyTestSeams();
+#endif
     DecideDeviceFamily();
     InstanceCheck instanceCheck = FindRunningInstance(INSTANCE_GUID, MAIN_WINDOW_TITLE);
     if (!instanceCheck.succeeded || instanceCheck.foundRunning) return 0;

@@ -107,6 +107,8 @@ void ConnectionControl::WaitForThread(DWORD timeoutMs) {
     connectionThread.reset();
 }
 
+bool ConnectionControl::AwaitsNickFromUser() const { return connection.AwaitsNickFromUser(); }
+
 ConnectionFlags ConnectionControl::Flags() const {
     return {retryCount.load(), userDisconnect.load(), stopRequested.load(), serverConnected.load(),
             connecting.load()};

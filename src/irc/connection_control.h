@@ -4,7 +4,7 @@
 // device's data connection. One method per transition.
 //
 // Window thread: Start, ConnectRequested, UserDisconnected, Connected, Ended,
-// ReconnectTimerFired, Stop, Quit, WaitForThread and Flags.
+// ReconnectTimerFired, Stop, Quit, WaitForThread, Flags and AwaitsNickFromUser.
 // Connection thread: the thread body alone (connection_thread.cpp), which
 // waits on wakeEvent, reads stopRequested and userDisconnect, clears
 // userDisconnect after an abandoned attempt and brings up the data connection
@@ -76,6 +76,8 @@ public:
     ConnectionFlags Flags() const;
     bool IsConnected() const { return serverConnected != 0; }
     bool IsConnecting() const { return connecting != 0; }
+    // Signing on stopped at a refused nick: a nick the user gives is the way on.
+    bool AwaitsNickFromUser() const;
     // The reconnect timer runs: an automatic attempt is coming.
     bool IsReconnectPending() const { return reconnectPending; }
     HANDLE DataConnection() const { return dataConnection.load(); }

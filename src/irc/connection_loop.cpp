@@ -1,7 +1,8 @@
 // The connection thread's loop: it waits for the socket, for queued lines, for
-// the stop and for the next moment the pacing or the version-request gate has
-// something to do; it reads and parses what came, and writes the queued lines
-// as the pacing allows, a whole line before the next one.
+// the stop and for the next moment the pacing, the version-request gate or the
+// link watch has something to do; it reads and parses what came, writes the
+// queued lines as the pacing allows, a whole line before the next one, and
+// ends a link that stayed silent.
 #include <winsock2.h>
 
 #include <algorithm>
@@ -45,14 +46,13 @@ int IrcConnection::ReceiveLoop() {
         // from here on wakes the next wait.
         transport.TakeEvents();
         bool moreToRead = false;
-        alive = WriteReady() && ReadAvailable(moreToRead);
+        alive = WriteReady() && ReadAvailable(moreToRead) && WatchLink();
         ReportIgnoredRequests();
         if (!alive || !connected) break;
         DWORD timeout = moreToRead ? 0 : MillisecondsToNextDeadline();
         if (WaitForMultipleObjects(3, waits, FALSE, timeout) == WAIT_OBJECT_0) break;
     }
-    Disconnect();
-    transport.Close();
+    Close();
     return 1;
 }
 
@@ -63,7 +63,12 @@ bool IrcConnection::WriteReady() {
         if (unwritten.empty() && !queue.TakeReady(Clock::now(), unwritten)) return true;
         int sent = transport.Send(unwritten.data(), static_cast<int>(unwritten.size()));
         if (sent < 0) return false;
-        if (sent == 0) return true;  // the socket says through its event when it takes more
+        if (sent == 0) {
+            // The socket says through its event when it takes more.
+            if (!stalledSince) stalledSince = GetTickCount64();
+            return true;
+        }
+        stalledSince = 0;
         unwritten.erase(0, static_cast<size_t>(sent));
         if (!unwritten.empty()) continue;
         queue.ConfirmWritten();
@@ -87,8 +92,16 @@ bool IrcConnection::ReadAvailable(bool& more) {
     return true;
 }
 
+// A PING after a quiet time (it goes out with the next turn's writing), or the
+// end of a link that did not answer it. False when the link counts as lost.
+bool IrcConnection::WatchLink() {
+    ProtocolActions actions = linkWatch.Check(Clock::now());
+    CarryOut(actions);
+    return !actions.ended;
+}
+
 DWORD IrcConnection::MillisecondsToNextDeadline() const {
-    Clock::time_point next = versionRequests.ReportDue();
+    Clock::time_point next = std::min(versionRequests.ReportDue(), linkWatch.NextCheck());
     // A line the socket has not taken whole waits for the socket, not the clock.
     if (unwritten.empty()) {
         if (std::optional<Clock::time_point> paced = queue.NextPacedAt(Clock::now())) next = std::min(next, *paced);

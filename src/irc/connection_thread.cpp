@@ -17,18 +17,21 @@
 namespace {
 
 // The connection fields of the settings in the server's code page, taken as
-// one copy when an attempt starts.
+// one copy when an attempt starts; the SASL login in UTF-8, as servers read it.
 struct SignOnFields {
     std::string host, nick, user, fullName, password;
     int port = 0;
+    SaslLoginFields login;
     TlsTarget tls;
 };
 
 SignOnFields ToSignOnFields(const ConnectionFields& fields) {
     unsigned codePage = fields.CodePage;
-    return {ToNarrow(fields.Server, codePage), ToNarrow(fields.Nick, codePage), ToNarrow(fields.User, codePage),
-            ToNarrow(fields.FullName, codePage), ToNarrow(fields.pwd, codePage), static_cast<int>(fields.Port),
-            TlsTarget{fields.Tls != 0, fields.Server, fields.TlsPin}};
+    return {ToNarrow(fields.Server, codePage),   ToNarrow(fields.Nick, codePage),
+            ToNarrow(fields.User, codePage),     ToNarrow(fields.FullName, codePage),
+            ToNarrow(fields.pwd, codePage),      static_cast<int>(fields.Port),
+            {ToNarrow(fields.SaslUser, CP_UTF8), ToNarrow(fields.SaslPwd, CP_UTF8)},
+            {fields.Tls != 0, fields.Server, fields.TlsPin}};
 }
 
 void DeliverKind(IrcConnection& connection, IrcEventKind kind, const std::wstring& text = {}) {
@@ -72,7 +75,7 @@ void ConnectionControl::RunAttempt() {
     }
     SignOnFields fields = ToSignOnFields(settingsNow);
     if (connection.Connect(fields.host.c_str(), fields.port, fields.nick.c_str(), fields.user.c_str(),
-                           fields.fullName.c_str(), fields.password.c_str(), fields.tls) == 0)
+                           fields.fullName.c_str(), fields.password.c_str(), fields.login, fields.tls) == 0)
         connection.ReceiveLoop();
     TrafficCounters::instance().save();
 }

@@ -7,11 +7,13 @@
 #include "base/code_page.h"
 #include "irc/code_page_shape.h"
 #include "irc/event_delivery.h"
+#include "irc/notice_text.h"
 #include "irc/tls_failure_text.h"
 
 namespace {
 
 SendPacing pacingInUse;
+LinkWatchIntervals watchIntervalsInUse;
 
 bool ResolveIPv4(const char* host, std::uint32_t& address) {
     if (!StartWinsock()) return false;
@@ -24,6 +26,8 @@ bool ResolveIPv4(const char* host, std::uint32_t& address) {
 }  // namespace
 
 void SetSendPacingForTesting(const SendPacing& pacing) { pacingInUse = pacing; }
+
+void SetLinkWatchIntervalsForTesting(const LinkWatchIntervals& intervals) { watchIntervalsInUse = intervals; }
 
 IrcConnection::IrcConnection()
     : queuedEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
@@ -40,9 +44,11 @@ void IrcConnection::Attach(HWND newWindow, unsigned newEventMessage, unsigned ne
 }
 
 int IrcConnection::Connect(const char* host, int port, const char* nick, const char* user,
-                           const char* fullName, const char* password, const TlsTarget& tls) {
+                           const char* fullName, const char* password, const SaslLoginFields& login,
+                           const TlsTarget& tls) {
     if (connected || transport.IsOpen()) return 1;
     ResetEvent(stopEvent.get());
+    stalledSince = 0;
     queue.SetPacing(pacingInUse);
     versionRequests.Reset();
     unwritten.clear();
@@ -59,11 +65,14 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
     ResetReceiving();
     connected = true;
     SetNick(nick);
+    linkWatch = LinkWatch(watchIntervalsInUse);
+    linkWatch.Start(LinkWatch::Clock::now());
+    // The login's CAP LS goes first, so the server holds the sign-on until CAP END.
+    CarryOut(signOn.Begin({nick, login.user, login.password}));
     // A sign-on line that cannot be formatted fails the attempt before any
     // of it is written; a fresh socket takes the rest at once.
     if (!SignOn(nick, user, fullName, password) || !WriteReady()) {
-        Disconnect();
-        transport.Close();
+        Close();
         return 1;
     }
     return 0;
@@ -89,6 +98,35 @@ bool IrcConnection::SignOn(const char* nick, const char* user, const char* fullN
     return SendLineUnchecked({Literal("USER "), Argument(user), Literal(" * 0 :"), Argument(fullName)}, first) >= 0;
 }
 
+// Lines of the sign-on steps and the link watch go ahead of waiting ones; their
+// notices are System lines.
+void IrcConnection::CarryOut(const ProtocolActions& actions) {
+    for (const std::string& line : actions.send) SendLineUnchecked({Argument(line.c_str())}, LineUrgency::Urgent);
+    for (const Notice& notice : actions.notices) {
+        IrcEvent event;
+        event.kind = IrcEventKind::Status;
+        event.text = NoticeText(notice, codePage.load());
+        Deliver(event);
+    }
+}
+
+// Connection thread: the sign-on steps and the link watch see every line
+// first; a line that either of them speaks for never reaches the parser.
+void IrcConnection::TakeLine(char* line) {
+    ProtocolActions actions = signOn.OnLine(line);
+    actions.Append(linkWatch.OnLine(line, LinkWatch::Clock::now()));
+    CarryOut(actions);
+    if (!actions.consumed) ParseLine(line);
+}
+
+// Connection thread: the end of a connection made by Connect.
+void IrcConnection::Close() {
+    Disconnect();
+    transport.Close();
+    signOn.End();
+    linkWatch.Stop();
+}
+
 void IrcConnection::Disconnect() {
     connected = false;
     queue.Reset();
@@ -97,6 +135,8 @@ void IrcConnection::Disconnect() {
 }
 
 int IrcConnection::SendLines(const std::vector<std::string>& lines, LineUrgency urgency) {
+    unsigned long long stalled = stalledSince.load();
+    if (urgency == LineUrgency::Paced && stalled && GetTickCount64() - stalled >= STALL_REFUSAL_MS) return -1;
     if (!queue.Push(lines, urgency)) return -1;
     SetEvent(queuedEvent.get());
     int length = 0;

@@ -18,6 +18,11 @@ bool TcpSocket::Open(std::uint32_t address, std::uint16_t port, HANDLE stop) {
     SOCKET created = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (created == INVALID_SOCKET) return false;
     handle = created;
+    // IRC lines are short: a modest send buffer keeps what the server has not
+    // taken in our own queue, where it is counted and bounded, instead of
+    // megabytes of it out of sight in the system's.
+    int sendBuffer = SEND_BUFFER_BYTES;
+    setsockopt(created, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer), sizeof sendBuffer);
     // From here on the socket is non-blocking and reports through the event.
     if (WSAEventSelect(created, event.get(), FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
         Close();

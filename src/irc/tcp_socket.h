@@ -14,6 +14,7 @@ class TcpSocket {
 public:
     // Receive's result when nothing is there to read now.
     static constexpr int WOULD_BLOCK = -2;
+    static constexpr int SEND_BUFFER_BYTES = 32 * 1024;
 
     TcpSocket();
     ~TcpSocket() { Close(); }

@@ -45,7 +45,8 @@ std::vector<std::wstring> TlsFailureLines(const TlsHandshakeResult& result, cons
     if (result.ok() || result.failure == TlsFailure::Stopped) return {};
     if (result.failure != TlsFailure::CertificateRefused)
         return {FormatText(IDS_TLS_FAILED, serverName, HandshakeReason(result))};
-    std::vector<std::wstring> lines{FormatText(IDS_CERTIFICATE_REFUSED, serverName, CertificateReason(result.certificate))};
+    std::vector<std::wstring> lines{
+        FormatText(IDS_CERTIFICATE_REFUSED, serverName, CertificateReason(result.certificate))};
     if (result.certificate.fingerprint.empty()) return lines;
     lines.push_back(FormatText(IDS_CERT_FINGERPRINT, ReadableFingerprint(result.certificate.fingerprint)));
     lines.push_back(LoadText(IDS_CERT_PIN_HINT));

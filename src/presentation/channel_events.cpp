@@ -101,6 +101,7 @@ void PresentNickChange(PresenterContext& context, IrcEvent& event) {
     if (newNick.empty()) return;
     Settings& settings = context.settings;
     if (IsOwnNick(context, event.nick)) {
+        context.nickInUse = newNick;
         {
             auto guard = settings.lockConnectionFields();
             settings.Nick = newNick;

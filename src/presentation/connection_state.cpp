@@ -28,9 +28,11 @@ void TellReplacedCodePage(PresenterContext& context) {
 
 }  // namespace
 
-// Delivered when the server welcomes us (001).
+// Delivered when the server welcomes us (001); the parser has taken the nick
+// it welcomed us with as ours.
 void PresentConnected(PresenterContext& context, IrcEvent&) {
     if (!context.control.Connected()) return;
+    context.nickInUse = ToWide(context.session.Nick(), context.settings.CodePage);
     AppendToSystem(context, LF::FormatSysLine(LoadText(IDS_CONNECTED)));
     TellReplacedCodePage(context);
     MessageBeep(MB_OK);

@@ -1,7 +1,9 @@
 // Enter in the input line: the line joins the history of sent lines, then goes
 // to the selected tab's channel or nick as a message, or is carried out as a
 // text command. What would go to the server while there is no connection is
-// refused with a beep and stays in the input line, so nothing typed is lost.
+// refused with a beep and stays in the input line, so nothing typed is lost;
+// while signing on, only /nick goes, and only once every alternative to a
+// refused nick was refused too.
 #include "presentation/input_line.h"
 
 #include <utility>
@@ -10,6 +12,7 @@
 #include "base/string_table.h"
 #include "presentation/input_line_command.h"
 #include "presentation/line_formatter.h"
+#include "presentation/presenter_support.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -35,7 +38,7 @@ public:
         if (OnSystemTab()) return InputOutcome::Refuse;
         if (!Sent([&] { return context.session.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()); }))
             return InputOutcome::Refuse;
-        Show(tab, LineFormatter::FormatMessageLine(settings.Nick, text));
+        Show(tab, LineFormatter::FormatMessageLine(NickInUse(context), text));
         return InputOutcome::Clear;
     }
 
@@ -50,7 +53,7 @@ public:
             case TextCommandKind::Mode: return SentOrRefused(Sent([&] { return irc.SendUserMode(wire.c_str()); }));
             case TextCommandKind::Me: return Me(argument);
             case TextCommandKind::Notice: return Notice(argument);
-            case TextCommandKind::Nick: return SentOrRefused(Sent([&] { return irc.SendNick(wire.c_str()); }));
+            case TextCommandKind::Nick: return Nick(wire);
             case TextCommandKind::Part: return Part(argument);
             case TextCommandKind::Query: return Query(argument);
             case TextCommandKind::TopicSet: return SetTopic(argument);
@@ -71,12 +74,20 @@ private:
         return SentOrRefused(Sent([&] { return context.session.SendJoin(Narrow(channel).c_str()); }));
     }
 
+    // Also the way on while signing on, when the server refused every
+    // alternative to the chosen nick.
+    InputOutcome Nick(const std::string& nick) {
+        auto send = [&] { return context.session.SendNick(nick.c_str()); };
+        if (context.control.AwaitsNickFromUser()) return SentOrRefused(send() > 1);
+        return SentOrRefused(Sent(send));
+    }
+
     InputOutcome Me(const std::wstring& action) {
         if (OnSystemTab()) return InputOutcome::Keep;
         std::wstring ctcp = L"\x01" L"ACTION " + action + L"\x01";
         if (!Sent([&] { return context.session.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()); }))
             return InputOutcome::Refuse;
-        Show(tab, LineFormatter::FormatActionLine(settings.Nick, L"* " + action));
+        Show(tab, LineFormatter::FormatActionLine(NickInUse(context), L"* " + action));
         return InputOutcome::Clear;
     }
 
@@ -187,8 +198,10 @@ struct InputPiece {
 };
 
 // A pasted text or a macro may hold line breaks (CR, LF or both): each
-// non-empty line is a line of its own.
-std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text) {
+// non-empty line is a line of its own. When the text read is only the start
+// of the input line's (`cut`), its last line may be cut too: it waits for the
+// next Enter, unless it is the only one.
+std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text, bool cut) {
     std::vector<InputPiece> pieces;
     size_t start = 0;
     while (start < text.size()) {
@@ -196,7 +209,8 @@ std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text) {
         if (stop == std::wstring::npos) stop = text.size();
         size_t next = text.find_first_not_of(L"\r\n", stop);
         if (next == std::wstring::npos) next = text.size();
-        if (stop > start) pieces.push_back({text.substr(start, stop - start), next});
+        bool unfinished = cut && stop == text.size() && !pieces.empty();
+        if (stop > start && !unfinished) pieces.push_back({text.substr(start, stop - start), next});
         start = next;
     }
     return pieces;
@@ -214,7 +228,8 @@ void SubmitInput(PresenterContext& context, HWND inputEdit, std::vector<std::wst
     size_t done = text.find_first_not_of(L"\r\n");
     if (done == std::wstring::npos) done = text.size();
     InputOutcome outcome = InputOutcome::Clear;
-    for (const InputPiece& piece : SplitAtLineBreaks(text)) {
+    bool cut = static_cast<size_t>(GetWindowTextLengthW(inputEdit)) > text.size();
+    for (const InputPiece& piece : SplitAtLineBreaks(text, cut)) {
         Remember(sentLines, piece.line);
         context.menus.UpdateLastMessagesMenu();
         SubmittedLine line(context, tab);

@@ -1,8 +1,8 @@
 #pragma once
 // What the event presenters and the input line work with: the tab set, the
 // connection's protocol side (sending, the member list, the own nick), the
-// settings, the connection's life and the menus. The main window hands it
-// out; tests build one around a stand-in window.
+// settings, the connection's life, the menus and the nick in use. The main
+// window hands it out; tests build one around a stand-in window.
 #include "chat/chat_tabs.h"
 #include "irc/connection_control.h"
 #include "irc/core/irc_session.h"
@@ -24,4 +24,9 @@ struct PresenterContext {
     Settings& settings;
     ConnectionControl& control;
     MenuRefresh& menus;
+    // The nick the server welcomed us with, then each of our own confirmed
+    // nick changes; empty before the first welcome. It may differ from
+    // settings.Nick, which stays the nick the user chose (the server may have
+    // welcomed us under an alternative to a refused one). Window thread only.
+    std::wstring nickInUse;
 };

@@ -1,13 +1,19 @@
 #pragma once
-// Small pieces the event presenters share: the System tab they write to, the
-// own nick they compare with, and the shapes of parameter text they cut.
+// Small pieces the event presenters and the input line share: the System tab
+// they write to, the own nick they compare with, and the shapes of parameter
+// text they cut.
 #include <string>
 
 #include "presentation/presenter_context.h"
 
-// The user's nickname as presentation knows it; compared exactly.
+// The nick the server knows us by; the chosen one before any welcome.
+inline const std::wstring& NickInUse(const PresenterContext& context) {
+    return context.nickInUse.empty() ? context.settings.Nick : context.nickInUse;
+}
+
+// Whether a line's nick is ours; compared exactly.
 inline bool IsOwnNick(const PresenterContext& context, const std::wstring& nick) {
-    return nick == context.settings.Nick;
+    return nick == NickInUse(context);
 }
 
 inline void AppendToSystem(PresenterContext& context, const std::wstring& html) {

@@ -335,11 +335,7 @@ def long_messages(c, server, shots, family):
         # The input line takes 255 UTF-16 units per Enter: 200 emoji go out in two.
         emoji = "".join(chr(0x1F600 + i % 64) for i in range(200))
         mark = bob.mark()
-        zelto.drive("input", emoji)
-        for _ in range(3):
-            zelto.drive("enter")
-            if zelto.input_text() == "":
-                break
+        zelto.enter_all(emoji)
         texts = message_texts(bob, mark, "zelto", "#chan", len(emoji))
         c.check("200 emoji reach bob whole", "".join(texts) == emoji, texts)
 

@@ -6,7 +6,6 @@ certificates are issued for.
 
 Usage: run_tls_e2e.py [--shots DIR]
 """
-import argparse
 import os
 import re
 import shutil
@@ -14,11 +13,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness.checks import Checks  # noqa: E402
+from harness.checks import Checks, shots_folder  # noqa: E402
 from harness.peer import Peer  # noqa: E402
 from harness.recording_proxy import RecordingProxy  # noqa: E402
 from harness.servers import Ngircd  # noqa: E402
-from harness.tls import ALERT, APPLICATION_DATA, SERVER_NAME, TestPki, plain_text_problems, tls_records, trust_root  # noqa: E402
+from harness.tls import (ALERT, APPLICATION_DATA, SERVER_NAME, TestPki, plain_text_problems,  # noqa: E402
+                         tls_records, trust_root)
 from harness.zelto import Zelto  # noqa: E402
 from run_e2e import CONNECT, DISCONNECT, QUIT, connect, join, wait_count  # noqa: E402
 
@@ -55,18 +55,17 @@ def chat(c, zelto, bob):
 
 
 def no_sign_on_sent(c, proxy):
-    for number, connection in enumerate(proxy.connections):
-        types, _ = tls_records(bytes(connection.upstream))
+    for number, wire in enumerate(proxy.recordings):
+        types, _ = tls_records(bytes(wire.from_client))
         c.check(f"attempt {number + 1}: only handshake records from zelto, nothing of the sign-on",
-                APPLICATION_DATA not in types and PASSWORD.encode() not in connection.upstream, types)
+                APPLICATION_DATA not in types and PASSWORD.encode() not in wire.from_client, types)
 
 
 def trusted(c, pki, shots):
     """A certificate from the test CA, trusted in zelto's prefix alone: sign-on,
     chat both ways, Quit; the wire holds nothing readable after the handshake
     and the counters hold the bytes on it."""
-    with Ngircd(tls=pki.trusted, password=PASSWORD) as irc:
-        proxy = RecordingProxy(irc.tls_port)
+    with Ngircd(tls=pki.trusted, password=PASSWORD) as irc, RecordingProxy(irc.tls_port) as proxy:
         bob = Peer(irc.port, "bob", password=PASSWORD)
         bob.join("#chan")
         zelto = Zelto(settings=tls_presets(proxy.port, irc.port))
@@ -84,39 +83,37 @@ def trusted(c, pki, shots):
             shown = re.findall(r"burst line (\d{4})", channel or "")
             c.check(f"a burst of {BURST} lines shown whole and in order",
                     shown == [f"{n:04d}" for n in range(BURST)], shown[-3:])
-            _, downstream_before_quit = proxy.connections[0].sizes()
+            _, server_bytes_before_quit = proxy.sizes()
             shoot(zelto, shots, "connected")
             zelto.command(QUIT)
             c.check("Quit ends the program", zelto.wait_exit(30) is not None)
-            connection = proxy.connections[0]
-            c.require("the connection closed", connection.finished())
-            for name, data in (("zelto's side", connection.upstream), ("the server's side", connection.downstream)):
+            wire = proxy.recordings[0]
+            c.require("the connection closed", wire.finished())
+            for name, data in (("zelto's side", wire.from_client), ("the server's side", wire.from_server)):
                 problems = plain_text_problems(bytes(data))
                 c.check(f"{name}: TLS records only, encrypted after the handshake", not problems, problems)
                 found = [text for text in (NICK, PASSWORD, OURS, THEIRS, "PRIVMSG", "NICK ", "PASS ", "QUIT")
                          if text.encode() in data]
                 c.check(f"{name}: no nick, password, message or command in the clear", not found, found)
-            types, _ = tls_records(bytes(connection.upstream))
+            types, _ = tls_records(bytes(wire.from_client))
             c.check("zelto's last record is its close_notify after the QUIT", types[-1:] == [ALERT], types[-4:])
             values = zelto.reg_values()
             sent, received = (int(values.get(name, ("", "-1"))[1], 0) for name in ("send", "recv"))
-            c.check("sent total: every byte zelto put on the wire, once", sent == len(connection.upstream),
-                    f"{sent} counted, {len(connection.upstream)} on the wire")
+            c.check("sent total: every byte zelto put on the wire, once", sent == len(wire.from_client),
+                    f"{sent} counted, {len(wire.from_client)} on the wire")
             c.check("received total: the bytes on the wire it read, once",
-                    downstream_before_quit <= received <= len(connection.downstream),
-                    f"{received} counted, {downstream_before_quit} to {len(connection.downstream)} on the wire")
+                    server_bytes_before_quit <= received <= len(wire.from_server),
+                    f"{received} counted, {server_bytes_before_quit} to {len(wire.from_server)} on the wire")
             bob.close()
         finally:
             zelto.stop()
-            proxy.close()
 
 
 def other_name(c, pki, shots):
     """A certificate from the trusted CA for another host name: refused, with
     the reason and the fingerprint, before anything of the sign-on went out;
     the next automatic attempt is refused alike."""
-    with Ngircd(tls=pki.other_name, password=PASSWORD) as irc:
-        proxy = RecordingProxy(irc.tls_port)
+    with Ngircd(tls=pki.other_name, password=PASSWORD) as irc, RecordingProxy(irc.tls_port) as proxy:
         zelto = Zelto(settings=tls_presets(proxy.port, irc.port))
         try:
             trust_root(zelto.env, pki.ca)
@@ -136,15 +133,13 @@ def other_name(c, pki, shots):
             no_sign_on_sent(c, proxy)
         finally:
             zelto.stop()
-            proxy.close()
 
 
 def self_signed(c, pki, shots):
     """A self-signed certificate: refused with its fingerprint; once the
     fingerprint shown is stored as the preset's pin, accepted, and the chat
     runs over it."""
-    with Ngircd(tls=pki.self_signed, password=PASSWORD) as irc:
-        proxy = RecordingProxy(irc.tls_port)
+    with Ngircd(tls=pki.self_signed, password=PASSWORD) as irc, RecordingProxy(irc.tls_port) as proxy:
         zelto = Zelto(settings=tls_presets(proxy.port, irc.port))
         try:
             zelto.start()
@@ -171,7 +166,6 @@ def self_signed(c, pki, shots):
             bob.close()
         finally:
             zelto.stop()
-            proxy.close()
 
 
 def shoot(zelto, shots, what):
@@ -181,19 +175,15 @@ def shoot(zelto, shots, what):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shots", default=os.environ.get("ZELTO_E2E_SHOTS"))
-    args = parser.parse_args()
     if not Ngircd.available():
         print("ngircd is not installed (scripts/deps.sh installs it)")
         return 1
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    shots = shots_folder()
     pki = TestPki()
     checks = Checks("end to end (TLS)")
-    checks.run("trusted certificate", trusted, pki, args.shots)
-    checks.run("certificate for another host name", other_name, pki, args.shots)
-    checks.run("self-signed certificate, then pinned", self_signed, pki, args.shots)
+    checks.run("trusted certificate", trusted, pki, shots)
+    checks.run("certificate for another host name", other_name, pki, shots)
+    checks.run("self-signed certificate, then pinned", self_signed, pki, shots)
     shutil.rmtree(pki.dir, ignore_errors=True)
     return checks.finish()
 

@@ -250,7 +250,7 @@ TEST_CASE("TLS asked of a server that does not speak it: nothing of the sign-on 
             if (server.Accept() && server.ReadUntil("", 1))
                 server.Send(":irc.test NOTICE * :*** Looking up your hostname\r\n");
         });
-        CHECK(connection.Connect("127.0.0.1", server.port, "me", "u", "f", "secret", tls) == 1);
+        CHECK(connection.Connect("127.0.0.1", server.port, "me", "u", "f", "secret", {}, tls) == 1);
         serverSide.join();
         CHECK(events.events == std::vector<std::string>{
                                    "Status * Secure connection to localhost failed: "
@@ -264,7 +264,8 @@ TEST_CASE("TLS asked of a server that does not speak it: nothing of the sign-on 
     }
     SUBCASE("a Disconnect ends a handshake the server never answers, and there is nothing to explain") {
         std::atomic<int> result{-1};
-        std::thread attempt([&] { result = connection.Connect("127.0.0.1", server.port, "me", "u", "f", "", tls); });
+        std::thread attempt(
+            [&] { result = connection.Connect("127.0.0.1", server.port, "me", "u", "f", "", {}, tls); });
         REQUIRE(server.Accept());
         REQUIRE(server.ReadUntil("", 1));
         connection.Disconnect();

@@ -4,7 +4,7 @@
 #include "irc/sign_on_check.h"
 
 TEST_CASE("sign-on values are measured in the server's code page and the problem is named") {
-    ConnectionFields fields{L"127.0.0.1", L"", L"zelto", L"zelto_user", L"zelto_username", 6667, CP_UTF8, 0, {}, {}, {}};
+    ConnectionFields fields{L"127.0.0.1", L"", L"zelto", L"zelto_user", L"zelto_username", 6667, CP_UTF8, 0, L"", L"", L""};
     CHECK(FindSignOnProblem(fields) == SignOnProblem::None);
     CHECK(SignOnProblemText(SignOnProblem::None).empty());
 

@@ -41,7 +41,9 @@ int PortOf(const char* name) {
     return port;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // A TLS connection to 127.0.0.1 and the lines read from it, split exactly as
 // the connection thread splits a plain socket's bytes. Like the connection

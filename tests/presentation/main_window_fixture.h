@@ -62,7 +62,7 @@ struct PresenterParts : MenuRefresh {
     IrcConnection connection;
     Settings settings;
     ConnectionControl control{connection, settings};
-    PresenterContext context{tabs, connection, settings, control, *this};
+    PresenterContext context{tabs, connection, settings, control, *this, {}};
     int menuUpdates = 0;
     int lastMessagesUpdates = 0;
 };

@@ -129,6 +129,7 @@ TEST_CASE("a version request is answered by notice and not shown") {
         MainWindow main;
         main.settings.NewMsgSound = 1;
         ScriptedServer server;
+        server.welcomes = false;  // a welcome arriving meanwhile would add its own System line
         REQUIRE(main.ConnectDirectly(server.port));
         size_t shown = main.Lines(L"System").size();
 

@@ -12,7 +12,7 @@ bool IrcSession::Dispatch(const char* command, const char* text, const IrcHeader
 }
 
 void IrcSession::SplitLines(const char* data, std::size_t length) {
-    splitter.Feed(data, length, [this](char* line) { ParseLine(line); });
+    splitter.Feed(data, length, [this](char* line) { TakeLine(line); });
 }
 
 void IrcSession::ClearMembers() { members.Clear(); }

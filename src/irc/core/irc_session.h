@@ -28,7 +28,8 @@ public:
     void AddHandler(const char* command, IrcHandler callback);
     bool Dispatch(const char* command, const char* text, const IrcHeader* header);
 
-    // Receiving: `SplitLines` keeps the unterminated tail for the next call.
+    // Receiving: `SplitLines` keeps the unterminated tail for the next call
+    // and hands every complete line to TakeLine.
     void SplitLines(const char* data, std::size_t length);
     void ParseLine(char* line);
 
@@ -74,6 +75,9 @@ public:
 protected:
     // Converts 8-bit text in the server's code page to UTF-16.
     virtual std::wstring Widen(const char* text) = 0;
+    // One complete received line; a derived class may look at it before the
+    // parser, or keep it from the parser.
+    virtual void TakeLine(char* line) { ParseLine(line); }
 
     // Formats one line and hands it on. 1 when not connected.
     int SendLine(std::initializer_list<LinePart> parts, LineUrgency urgency = LineUrgency::Paced);

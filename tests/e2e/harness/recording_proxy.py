@@ -1,54 +1,54 @@
-"""A TCP proxy on 127.0.0.1 that forwards every connection it accepts to a
-server's port and keeps each byte that passed, each way: the wire capture of
-the end-to-end runs, without capture privileges or tools."""
+"""A recording proxy on 127.0.0.1: clients connect to its port and it forwards
+each connection to the server's, keeping every byte of each direction. What it
+keeps is what went over the wire between the client and the server."""
 import socket
 import threading
 
 from .loopback import LoopbackListener
 
 
-class ProxiedConnection:
+class Recording:
+    """One forwarded connection: the client's bytes and the server's."""
+
     def __init__(self):
-        self.upstream = bytearray()    # client to server
-        self.downstream = bytearray()  # server to client
-        self.lock = threading.Lock()
+        self.from_client = bytearray()
+        self.from_server = bytearray()
         self.pumps = []
 
+    def client_lines(self):
+        return bytes(self.from_client).decode("utf-8", "replace").split("\r\n")
+
     def finished(self, timeout=15):
-        """Waits until both sides have closed; False when they did not in time."""
+        """Waits until the connection has ended and every byte of it is kept;
+        False when it did not end in time."""
         for pump in self.pumps:
             pump.join(timeout)
         return not any(pump.is_alive() for pump in self.pumps)
-
-    def sizes(self):
-        with self.lock:
-            return len(self.upstream), len(self.downstream)
 
 
 class RecordingProxy:
     def __init__(self, target_port):
         self.target_port = target_port
-        self.connections = []
+        self.recordings = []
+        self.sockets = []
+        self.lock = threading.Lock()
         self.listener = LoopbackListener(self._forward)
         self.port = self.listener.port
 
     def _forward(self, client):
-        try:
-            server = socket.create_connection(("127.0.0.1", self.target_port), timeout=10)
-            server.settimeout(None)
-        except OSError:
-            client.close()
-            return
-        connection = ProxiedConnection()
-        for source, sink, record in ((client, server, connection.upstream), (server, client, connection.downstream)):
-            pump = threading.Thread(target=self._pump, args=(source, sink, record, connection.lock), daemon=True)
-            connection.pumps.append(pump)
-        self.connections.append(connection)
-        for pump in connection.pumps:
+        server = socket.create_connection(("127.0.0.1", self.target_port))
+        recording = Recording()
+        recording.pumps = [
+            threading.Thread(target=self._pump, args=(source, sink, record), daemon=True)
+            for source, sink, record in ((client, server, recording.from_client),
+                                         (server, client, recording.from_server))]
+        with self.lock:
+            self.recordings.append(recording)
+            self.sockets += [client, server]
+        for pump in recording.pumps:
             pump.start()
 
-    @staticmethod
-    def _pump(source, sink, record, lock):
+    def _pump(self, source, sink, record):
         while True:
             try:
                 data = source.recv(65536)
@@ -56,17 +56,32 @@ class RecordingProxy:
                 data = b""
             if not data:
                 break
-            with lock:
-                record += data
+            with self.lock:
+                record.extend(data)
             try:
                 sink.sendall(data)
             except OSError:
                 break
-        for sock, how in ((sink, socket.SHUT_WR), (source, socket.SHUT_RD)):
+        for end in (source, sink):
             try:
-                sock.shutdown(how)
+                end.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
 
+    def sizes(self, index=0):
+        """Bytes kept so far of connection `index`: the client's and the server's."""
+        with self.lock:
+            recording = self.recordings[index]
+            return len(recording.from_client), len(recording.from_server)
+
     def close(self):
         self.listener.close()
+        with self.lock:
+            for each in self.sockets:
+                each.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

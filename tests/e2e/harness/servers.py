@@ -71,6 +71,8 @@ class Ngircd(Server):
     tls_port. auth_ping: the server sends a PING that must be answered before
     it welcomes a client."""
     name = "ngircd"
+    # No throttling of clients: a benchmark floods through the server.
+    limits = "MaxPenaltyTime = 0\n"
 
     def __init__(self, *args, tls=None, auth_ping=False, **kwargs):
         super().__init__(*args, **kwargs)
@@ -106,8 +108,7 @@ Listen = 127.0.0.1
 Ports = {self.port}
 MotdFile = {motd}
 {password}[Limits]
-MaxPenaltyTime = 0
-MaxListSize = 0
+{self.limits}MaxListSize = 0
 MaxJoins = 0
 MaxConnectionsIP = 0
 PingTimeout = 600
@@ -140,9 +141,7 @@ class Inspircd(Server):
             f.write(f"""<server name="irc.zelto.test" description="Zelto test server" network="ZeltoTest">
 <admin name="test" nick="test" email="test@example.com">
 <bind address="127.0.0.1" port="{self.port}" type="clients">
-<connect allow="*" resolvehostnames="no" useident="no" maxchans="100000" threshold="1000000"
-  commandrate="100000000" sendq="100000000" recvq="100000000" localmax="1000" globalmax="1000"
-  limit="1000" timeout="60" pingfreq="600" hardsendq="100000000" softsendq="100000000" fakelag="off"{password}>
+{self.connect_tags(password)}
 <channels users="100000" opers="100000">
 <class name="default" commands="*" privs="*" usermodes="*" chanmodes="*">
 <dns server="127.0.0.1" timeout="1">
@@ -153,6 +152,13 @@ class Inspircd(Server):
 <pid file="{self.dir}/inspircd.pid">
 <log method="file" type="* -USERINPUT -USEROUTPUT" level="sparse" target="{self.dir}/ircd.log">
 {self.extra_config()}""")
+
+    def connect_tags(self, password):
+        """Who may connect, and with which limits: none that a flood of test
+        lines would reach."""
+        return f"""<connect allow="*" resolvehostnames="no" useident="no" maxchans="100000" threshold="1000000"
+  commandrate="100000000" sendq="100000000" recvq="100000000" localmax="1000" globalmax="1000"
+  limit="1000" timeout="60" pingfreq="600" hardsendq="100000000" softsendq="100000000" fakelag="off"{password}>"""
 
     def extra_config(self):
         """More configuration tags, for a subclass."""
