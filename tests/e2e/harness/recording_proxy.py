@@ -62,9 +62,11 @@ class RecordingProxy:
                 sink.sendall(data)
             except OSError:
                 break
-        for end in (source, sink):
+        # Only this direction has ended: what the other side still sends (a
+        # client's close_notify after the server's goodbye) is kept and passed on.
+        for end, direction in ((sink, socket.SHUT_WR), (source, socket.SHUT_RD)):
             try:
-                end.shutdown(socket.SHUT_RDWR)
+                end.shutdown(direction)
             except OSError:
                 pass
 
