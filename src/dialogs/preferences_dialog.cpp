@@ -180,14 +180,6 @@ void PreferencesDialog::SelectCodePageRow() {
     if (row >= 0) SendMessageW(Item(IDC_CODEPAGE_LIST), LB_SETCURSEL, row, 0);
 }
 
-void PreferencesDialog::StoreActiveIntoShownPreset() {
-    ServerPreset& preset = settings.presets[shownPreset];
-    preset.Server = settings.Server;
-    preset.pwd = settings.pwd;
-    preset.CodePage = settings.CodePage;
-    preset.Port = static_cast<uint16_t>(settings.Port);
-}
-
 void PreferencesDialog::OnServerListChange() {
     int next = SelectedServer();
     if (next < 0 || static_cast<size_t>(next) == shownPreset) return;
@@ -201,15 +193,8 @@ void PreferencesDialog::OnServerListChange() {
         SendMessageW(list, LB_SETCURSEL, next, 0);
     }
     TakeSelectedCodePage();
-    StoreActiveIntoShownPreset();
-    {
-        auto lock = settings.lockConnectionFields();
-        const ServerPreset& preset = settings.presets[next];
-        settings.Server = preset.Server;
-        settings.pwd = preset.pwd;
-        settings.CodePage = preset.CodePage;
-        settings.Port = preset.Port;
-    }
+    settings.storeActiveIntoPreset(shownPreset);
+    settings.activatePreset(static_cast<size_t>(next));
     SelectCodePageRow();
     shownPreset = static_cast<size_t>(next);
     ExchangeIntoControls();
@@ -220,7 +205,7 @@ void PreferencesDialog::OnOk() {
     int selected = SelectedServer();
     if (selected >= 0) settings.aserv = static_cast<uint32_t>(selected);
     ExchangeOutOfControls();
-    StoreActiveIntoShownPreset();
+    settings.storeActiveIntoPreset(shownPreset);
     settings.SndFile = ControlText(Item(IDC_SOUND_FILE), SOUND_FILE_CHARACTERS);
     settings.save(true);
     boldLabels.Free();
@@ -236,7 +221,8 @@ void PreferencesDialog::OnCancel() {
 void PreferencesDialog::TakeSnapshot() {
     snapshot = Snapshot{settings.presets, settings.aserv, settings.FullName, settings.Email,
                         settings.Nick,    settings.User,  settings.Server,   settings.pwd,
-                        settings.Port,    settings.CodePage};
+                        settings.Port,    settings.CodePage, settings.Tls,   settings.TlsPin,
+                        settings.SaslUser, settings.SaslPwd};
 }
 
 void PreferencesDialog::RestoreSnapshot() {
@@ -251,6 +237,10 @@ void PreferencesDialog::RestoreSnapshot() {
     settings.pwd = snapshot.pwd;
     settings.Port = snapshot.Port;
     settings.CodePage = snapshot.CodePage;
+    settings.Tls = snapshot.Tls;
+    settings.TlsPin = snapshot.TlsPin;
+    settings.SaslUser = snapshot.SaslUser;
+    settings.SaslPwd = snapshot.SaslPwd;
 }
 
 void PreferencesDialog::OnBrowse() {

@@ -28,6 +28,8 @@ private:
         std::wstring FullName, Email, Nick, User, Server, pwd;
         uint32_t Port = 0;
         uint32_t CodePage = 0;
+        uint32_t Tls = 0;
+        std::wstring TlsPin, SaslUser, SaslPwd;
     };
 
     Snapshot snapshot;
@@ -54,5 +56,4 @@ private:
     int SelectedServer() const;
     bool TakeSelectedCodePage();
     void SelectCodePageRow();
-    void StoreActiveIntoShownPreset();
 };

@@ -32,9 +32,13 @@ struct PreferencesFixture {
         }
         settings.presets[2].CodePage = 1251;
         settings.presets[2].pwd = L"two";
+        settings.presets[2].Tls = 1;
+        settings.presets[2].TlsPin = std::wstring(64, L'B');
+        settings.presets[2].SaslUser = L"account-two";
+        settings.presets[2].SaslPwd = L"sasl-two";
+        settings.presets[0].SaslUser = L"account-zero";
         settings.aserv = 0;
-        settings.Server = settings.presets[0].Server;
-        settings.Port = settings.presets[0].Port;
+        settings.activatePreset(0);
     }
 
     Outcome Drive(const std::function<void(HWND)>& script) {
@@ -141,11 +145,13 @@ TEST_CASE("OK without any change writes every value, \"SndFile\" and \"aserv\" i
         fixture.dialog.settings.SndFile = L"message.wav";
         Outcome outcome = fixture.Drive([&](HWND window) { Command(window, IDOK); });
         CHECK(outcome.closedByItself);
-        std::set<std::wstring> expected = {L"FullName", L"Email", L"Nick",        L"User",    L"Server", L"pwd",
-                                           L"Port",     L"CodePage", L"T9", L"NewMsgSound", L"SndFile", L"aserv"};
-        for (int i = 0; i < 5; ++i)
-            for (const wchar_t* name : {L"Server", L"pwd", L"Port", L"CodePage"})
-                expected.insert(name + std::to_wstring(i));
+        std::set<std::wstring> expected = {L"FullName", L"Email", L"Nick", L"User", L"T9", L"NewMsgSound",
+                                           L"SndFile", L"aserv"};
+        for (const wchar_t* name :
+             {L"Server", L"pwd", L"Port", L"CodePage", L"Tls", L"TlsPin", L"SaslUser", L"SaslPwd"}) {
+            expected.insert(name);
+            for (int i = 0; i < 5; ++i) expected.insert(name + std::to_wstring(i));
+        }
         CHECK(StoredValueNames() == expected);
         CHECK(ReadStoredValue(L"SndFile").text() == std::wstring(L"message.wav", 12));
         CHECK(ReadStoredValue(L"aserv").number() == 0);
@@ -182,9 +188,18 @@ TEST_CASE("switching presets keeps the edited values of the preset left, and OK 
     CHECK(left.Port == 7000);
     CHECK(left.pwd == L"secret");
     CHECK(left.CodePage == 65001);
+    CHECK(left.SaslUser == L"account-zero");
+    CHECK(left.Tls == 0);
     CHECK(settings.aserv == 2);
     CHECK(settings.Server == TestHost(2));
     CHECK(settings.CodePage == 1251);
+    CHECK(settings.Tls == 1);
+    CHECK(settings.TlsPin == std::wstring(64, L'B'));
+    CHECK(settings.SaslUser == L"account-two");
+    CHECK(settings.SaslPwd == L"sasl-two");
+    CHECK(ReadStoredValue(L"Tls").number() == 1);
+    CHECK(ReadStoredValue(L"SaslUser0").text() == std::wstring(L"account-zero", 13));
+    CHECK(ReadStoredValue(L"SaslPwd").type == REG_BINARY);
     CHECK(ReadStoredValue(L"Server0").text() == std::wstring(L"127.0.0.9", 10));
     CHECK(ReadStoredValue(L"Port0").number() == 7000);
     CHECK(ReadStoredValue(L"CodePage0").number() == 65001);
@@ -218,7 +233,7 @@ TEST_CASE("switching presets and then Cancel restores everything and writes noth
         SetItemText(window, IDC_ADDRESS, L"127.0.0.9");
         Choose(window, IDC_SERVER_LIST, 3);
         SetItemText(window, IDC_PORT, L"1234");
-        Choose(window, IDC_SERVER_LIST, 1);
+        Choose(window, IDC_SERVER_LIST, 2);  // a preset with TLS and a SASL login
         Command(window, IDCANCEL);
     });
     CHECK(outcome.closedByItself);
@@ -229,8 +244,11 @@ TEST_CASE("switching presets and then Cancel restores everything and writes noth
         CHECK(after.presets[i].Port == before.presets[i].Port);
         CHECK(after.presets[i].pwd == before.presets[i].pwd);
         CHECK(after.presets[i].CodePage == before.presets[i].CodePage);
+        CHECK(after.presets[i].SaslUser == before.presets[i].SaslUser);
     }
     CHECK(after.aserv == before.aserv);
+    CHECK(after.Tls == before.Tls);
+    CHECK(after.SaslUser == before.SaslUser);
     CHECK(after.Nick == before.Nick);
     CHECK(after.Server == before.Server);
     CHECK(after.Port == before.Port);
