@@ -47,3 +47,24 @@ inline HWND FocusOf(HWND dialog) {
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
     return info.hwndFocus;
 }
+
+// While it lives, no soft-key bar can be created on this thread (the system
+// refuses the bar's window), as on a device short of resources.
+class RefusedSoftKeyBars {
+public:
+    RefusedSoftKeyBars() : hook(SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {}
+    ~RefusedSoftKeyBars() { UnhookWindowsHookEx(hook); }
+    RefusedSoftKeyBars(const RefusedSoftKeyBars&) = delete;
+    RefusedSoftKeyBars& operator=(const RefusedSoftKeyBars&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM window, LPARAM details) {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(details)->lpcs;
+            if (!IS_INTRESOURCE(create.lpszClass) && wcscmp(create.lpszClass, L"ZeltoSoftKeyBar") == 0) return 1;
+        }
+        return CallNextHookEx(nullptr, code, window, details);
+    }
+
+    HHOOK hook;
+};
