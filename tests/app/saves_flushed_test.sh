@@ -15,13 +15,13 @@ import sys
 # Each scenario, the value its save writes.
 EXPECTED = {"preferences-ok": "Nick", "own-nick": "Nick", "exit-totals": "send"}
 scenario = None
-written = {}  # handle -> value name written in this scenario, not yet flushed
+written = {}  # handle -> names of the values written through it since its last flush
 unflushed = {}
 for line in open(sys.argv[1], errors="replace"):
     mark = re.search(r'zelto-scenario:([\w-]+)', line)
     if mark:
         if scenario in EXPECTED:
-            unflushed[scenario] = sorted(set(written.values()))
+            unflushed[scenario] = set().union(*written.values())
         scenario = mark.group(1)
         written = {}
         continue
@@ -29,7 +29,7 @@ for line in open(sys.argv[1], errors="replace"):
         continue
     value = re.search(r'NtSetValueKey \((\w+),L"([^"]*)"', line)
     if value:
-        written[value.group(1)] = value.group(2)
+        written.setdefault(value.group(1), set()).add(value.group(2))
         continue
     flush = re.search(r'NtFlushKey key=(\w+)', line)
     if flush:
