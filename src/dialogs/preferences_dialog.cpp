@@ -112,6 +112,11 @@ void PreferencesDialog::FollowOwnNick() {
     if (!window || settings.Nick == snapshot.Nick) return;
     if (ControlText(Item(IDC_NICK)) == snapshot.Nick) SetDlgItemTextW(window, IDC_NICK, settings.Nick.c_str());
     snapshot.Nick = settings.Nick;
+    // The save after the nick change took the server values that preset
+    // switches moved but OK has not confirmed: the registry gets the confirmed ones.
+    Settings confirmed = settings;
+    RestoreSnapshot(confirmed);
+    confirmed.save(false);
 }
 
 void PreferencesDialog::FillLists() {
@@ -275,7 +280,7 @@ void PreferencesDialog::OnOk() {
 
 void PreferencesDialog::OnCancel() {
     boldLabels.Free();
-    RestoreSnapshot();
+    RestoreSnapshot(settings);
     Close();
 }
 
@@ -286,22 +291,22 @@ void PreferencesDialog::TakeSnapshot() {
                         settings.SaslUser, settings.SaslPwd};
 }
 
-void PreferencesDialog::RestoreSnapshot() {
-    auto lock = settings.lockConnectionFields();
-    settings.presets = snapshot.presets;
-    settings.aserv = snapshot.aserv;
-    settings.FullName = snapshot.FullName;
-    settings.Email = snapshot.Email;
-    settings.Nick = snapshot.Nick;
-    settings.User = snapshot.User;
-    settings.Server = snapshot.Server;
-    settings.pwd = snapshot.pwd;
-    settings.Port = snapshot.Port;
-    settings.CodePage = snapshot.CodePage;
-    settings.Tls = snapshot.Tls;
-    settings.TlsPin = snapshot.TlsPin;
-    settings.SaslUser = snapshot.SaslUser;
-    settings.SaslPwd = snapshot.SaslPwd;
+void PreferencesDialog::RestoreSnapshot(Settings& into) const {
+    auto lock = into.lockConnectionFields();
+    into.presets = snapshot.presets;
+    into.aserv = snapshot.aserv;
+    into.FullName = snapshot.FullName;
+    into.Email = snapshot.Email;
+    into.Nick = snapshot.Nick;
+    into.User = snapshot.User;
+    into.Server = snapshot.Server;
+    into.pwd = snapshot.pwd;
+    into.Port = snapshot.Port;
+    into.CodePage = snapshot.CodePage;
+    into.Tls = snapshot.Tls;
+    into.TlsPin = snapshot.TlsPin;
+    into.SaslUser = snapshot.SaslUser;
+    into.SaslPwd = snapshot.SaslPwd;
 }
 
 void PreferencesDialog::OnBrowse() {

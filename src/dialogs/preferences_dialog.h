@@ -67,7 +67,7 @@ private:
     void OnUseTls();
 
     void TakeSnapshot();
-    void RestoreSnapshot();
+    void RestoreSnapshot(Settings& into) const;
     void FillLists();
     void ExchangeIntoControls();
     void ShowServerValues();

@@ -105,7 +105,7 @@ void PresentNickChange(PresenterContext& context, IrcEvent& event) {
             auto guard = settings.lockConnectionFields();
             settings.Nick = newNick;
         }
-        settings.saveNick();
+        settings.save(false);
     }
     std::wstring line = LF::FormatInfoLine(FormatText(IDS_NICK_CHANGED, event.nick, newNick));
     // The member list already carries the new nick when the event arrives.

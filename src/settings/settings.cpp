@@ -107,12 +107,6 @@ void Settings::save(bool fromPreferences) {
     key.flush();
 }
 
-void Settings::saveNick() {
-    RegistryKey key;
-    key.writeText(L"Nick", Nick);
-    key.flush();
-}
-
 ConnectionFields Settings::connectionFields() const {
     std::lock_guard<std::mutex> lock(fieldLock.mutex);
     return ConnectionFields{Server, pwd, Nick, User, FullName, Port, CodePage, Tls, TlsPin, SaslUser, SaslPwd};

@@ -38,10 +38,6 @@ public:
     // fromPreferences adds "SndFile" and "aserv" (the Preferences dialog's OK).
     // The key is put on disk before it returns.
     void save(bool fromPreferences);
-    // After the server confirmed a new own nick: writes "Nick" alone (and puts
-    // it on disk), so that what an open Preferences dialog holds unconfirmed
-    // in the record stays out of the registry.
-    void saveNick();
 
     // The connection thread reads the fields it needs only through this copy;
     // the window thread holds lockConnectionFields() while it changes any of

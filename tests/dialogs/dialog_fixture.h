@@ -40,6 +40,13 @@ void ForEachFamily(Body body) {
     ChooseDevice(true);
 }
 
+// Chooses another entry of a one-line list as the spinner does.
+inline void Choose(HWND dialog, int list, int index) {
+    HWND control = GetDlgItem(dialog, list);
+    SendMessageW(control, LB_SETCURSEL, index, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+}
+
 // The window with the keyboard focus on the dialog's thread.
 inline HWND FocusOf(HWND dialog) {
     GUITHREADINFO info{};

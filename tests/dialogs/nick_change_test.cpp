@@ -8,7 +8,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "dialog_driver.h"
+#include "dialog_fixture.h"
 #include "dialog_ids.h"
 #include "resources/resource_ids.h"
 #include "support/loopback_irc_server.h"
@@ -114,6 +114,9 @@ TEST_CASE("an own nick the server confirms while Preferences is open is kept, un
         bool presented = false;
         Outcome outcome = WithPreferences(window, [&](HWND dialog) {
             if (c.typed) SetItemText(dialog, IDC_NICK, c.typed);
+            // Server values moved by a preset switch: confirmed only by OK.
+            SetItemText(dialog, IDC_ADDRESS, L"127.0.0.9");
+            Choose(dialog, IDC_SERVER_LIST, 1);
             server.Send(":me!u@127.0.0.1 NICK :newnick");
             // The dialog's modal loop presents the NICK, which stores the new nick.
             presented = WaitFor([] { return Stored(L"Nick") == L"newnick"; });
@@ -125,6 +128,7 @@ TEST_CASE("an own nick the server confirms while Preferences is open is kept, un
         CHECK(field == c.field);
         CHECK(window->settings.Nick == L"newnick");  // in use until the server confirms another
         CHECK(Stored(L"Nick") == c.stored);
+        CHECK(Stored(L"Server0") == (c.closer == IDOK ? L"127.0.0.9" : L"127.0.0.1"));
         std::vector<std::string> sent = LinesFor(window, server, 300);
         CHECK((std::find(sent.begin(), sent.end(), "NICK chosen") != sent.end()) == c.sendsNick);
         server.Send(":newnick!u@127.0.0.1 JOIN #chan");

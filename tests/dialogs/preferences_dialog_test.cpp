@@ -56,13 +56,6 @@ int Selection(HWND dialog, int list) {
     return static_cast<int>(SendDlgItemMessageW(dialog, list, LB_GETCURSEL, 0, 0));
 }
 
-// Chooses another entry of a one-line list as the spinner does.
-void Choose(HWND dialog, int list, int index) {
-    HWND control = GetDlgItem(dialog, list);
-    SendMessageW(control, LB_SETCURSEL, index, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
-}
-
 bool Checked(HWND dialog, int id) {
     return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
