@@ -7,6 +7,7 @@
 #include "irc/core/irc_event.h"
 #include "irc/event_delivery.h"
 #include "irc/event_hand_over.h"
+#include "irc/sign_on_check.h"
 #include "mobile/soft_key_bar.h"
 #include "presentation/event_presenters.h"
 #include "presentation/input_line.h"
@@ -71,6 +72,9 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     tabs.SelectTab(0);
     tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatInfoLine(LoadText(IDS_WELCOME)));
     preferences.settings.load();
+    preferences.signOnCheck = [](const ConnectionFields& values) {
+        return SignOnProblemText(FindSignOnProblem(values));
+    };
     connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
 
     sentLines.assign(SENT_LINES, std::wstring());
@@ -180,6 +184,9 @@ LRESULT MainFrame::OnIrcEvent(WPARAM, LPARAM lParam) {
     auto* event = reinterpret_cast<IrcEvent*>(lParam);
     if (!event) return 0;
     if (CompleteEvent(*event, preferences.settings.CodePage)) PresentEvent(context, *event);
+    // An own nick the server confirmed while Preferences is open is the one
+    // the form keeps unless the user typed another.
+    if (event->kind == IrcEventKind::NickChange) preferences.FollowOwnNick();
     // Lets the connection thread go on with the next line at once.
     Sleep(0);
     ServeHandedEvents();
