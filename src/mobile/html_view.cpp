@@ -100,6 +100,10 @@ void HtmlView::ScrollTo(int y) {
 }
 
 void HtmlView::ScheduleScreenUpdate() {
+    if (!IsWindowVisible(pane_)) {
+        ForgetScreen();
+        return;
+    }
     if (!screenDue_ && SetTimer(pane_, SCREEN_TIMER, SCREEN_DELAY_MS, nullptr)) screenDue_ = true;
     if (!screenDue_) UpdateScreen();  // no timer to be had: keep the screen right at once
 }
@@ -109,6 +113,15 @@ void HtmlView::ScheduleScreenUpdate() {
 void HtmlView::InvalidateAll() {
     InvalidateRect(pane_, nullptr, FALSE);
     ScheduleScreenUpdate();
+}
+
+// A hidden pane has no pixels to keep or move, and showing it paints all of
+// it: it shows the document where it stands then, not where it stood before.
+void HtmlView::ForgetScreen() {
+    if (screenDue_) KillTimer(pane_, SCREEN_TIMER);
+    screenDue_ = false;
+    shownY_ = scrollY_;
+    pendingTop_ = pendingBottom_ = 0;
 }
 
 void HtmlView::UpdateScreen() {

@@ -57,6 +57,7 @@ private:
     void UpdateScrollBar();
     void Relayout();
     void ScheduleScreenUpdate();
+    void ForgetScreen();
     void InvalidateAll();
 
     HWND pane_;
