@@ -117,3 +117,9 @@ void ResetDialogScroll(HWND dialog) {
                        SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
     SetScrollPos(dialog, SB_VERT, 0, TRUE);
 }
+
+void InitDeviceDialog(HWND dialog, const std::vector<SoftKey>& keys) {
+    SHINITDLGINFO init{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
+    SHInitDialog(&init);
+    CreateSoftKeyBar(dialog, keys, nullptr, true);
+}

@@ -3,6 +3,10 @@
 // and the scrolling reset message.
 #include <windows.h>
 
+#include <vector>
+
+#include "mobile/soft_key_layout.h"
+
 #define SHIDIM_FLAGS 0x0001
 
 #define SHIDIF_DONEBUTTON         0x0001  // Pocket PC: an "OK" button in the title bar (sends IDOK)
@@ -45,3 +49,8 @@ BOOL SHDoneButton(HWND dialog, DWORD state);
 // ResetDialogScroll does the work.
 #define DM_RESETSCROLL (WM_USER + 2)
 void ResetDialogScroll(HWND dialog);
+
+// The start of the device layer's own dialogs: full screen with the input
+// panel down, the title-bar OK button on Pocket PC, and a soft-key bar of
+// these keys (labels given as text).
+void InitDeviceDialog(HWND dialog, const std::vector<SoftKey>& keys);

@@ -9,7 +9,6 @@
 #include "base/base_window.h"
 #include "base/dialog_template.h"
 #include "mobile/dialog_services.h"
-#include "mobile/soft_key_layout.h"
 
 namespace {
 
@@ -96,7 +95,6 @@ private:
     LRESULT OnCommand(WPARAM wParam, LPARAM);
 
     void StartIn();
-    void CreateSoftKeys();
     void Layout(int width, int height);
     void FillTypes();
     void ShowFolder(const std::wstring& folder);
@@ -137,9 +135,7 @@ INT_PTR FilePicker::Run() {
 }
 
 LRESULT FilePicker::OnInitDialog(WPARAM, LPARAM) {
-    SHINITDLGINFO init{SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
-    SHInitDialog(&init);
-    CreateSoftKeys();
+    InitDeviceDialog(window, {CommandKey(L"Open", IDOK), CommandKey(L"Cancel", IDCANCEL)});
     RECT client = {};
     GetClientRect(window, &client);
     Layout(client.right, client.bottom);
@@ -166,15 +162,6 @@ void FilePicker::StartIn() {
     if (request_.lpstrInitialDir && *request_.lpstrInitialDir && IsFolder(request_.lpstrInitialDir))
         folder = WithoutTrailingSlash(FullPath(folder, request_.lpstrInitialDir));
     ShowFolder(folder);
-}
-
-void FilePicker::CreateSoftKeys() {
-    std::vector<SoftKey> keys(2);
-    keys[0].label = L"Open";
-    keys[0].command = IDOK;
-    keys[1].label = L"Cancel";
-    keys[1].command = IDCANCEL;
-    CreateSoftKeyBar(window, keys, nullptr, true);
 }
 
 // Folder on top, the list below it, type and name at the bottom, all as wide as the screen.

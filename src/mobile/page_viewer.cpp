@@ -1,14 +1,11 @@
 #include "mobile/page_viewer.h"
 
-#include <vector>
-
 #include "base/base_window.h"
 #include "base/code_page.h"
 #include "base/dialog_template.h"
 #include "base/scoped_handles.h"
 #include "mobile/dialog_services.h"
 #include "mobile/html_viewer.h"
-#include "mobile/soft_key_layout.h"
 
 namespace {
 
@@ -54,7 +51,6 @@ private:
     LRESULT OnSize(WPARAM, LPARAM lParam);
     LRESULT OnCommand(WPARAM wParam, LPARAM);
 
-    void CreateSoftKeys();
     std::wstring PageTitle() const;
 
     std::wstring page_;
@@ -69,9 +65,8 @@ const PageViewer::Route PageViewer::MESSAGE_MAP[] = {
 };
 
 LRESULT PageViewer::OnInitDialog(WPARAM, LPARAM) {
-    SHINITDLGINFO init{SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLGFULLSCREEN};
-    SHInitDialog(&init);
-    CreateSoftKeys();
+    // "Done" on the left soft key; Back is left to the dialog, which takes it as Cancel.
+    InitDeviceDialog(window, {CommandKey(L"Done", IDOK)});
     RECT client = {};
     GetClientRect(window, &client);
     InitHTMLControl(GetModuleHandleW(nullptr));
@@ -89,14 +84,6 @@ std::wstring PageViewer::PageTitle() const {
     wchar_t title[TITLE_CHARACTERS] = {};
     SendMessageW(viewer_, VIEWER_GET_TITLE, TITLE_CHARACTERS, reinterpret_cast<LPARAM>(title));
     return title;
-}
-
-// "Done" on the left soft key; Back is left to the dialog, which takes it as Cancel.
-void PageViewer::CreateSoftKeys() {
-    std::vector<SoftKey> keys(1);
-    keys[0].label = L"Done";
-    keys[0].command = IDOK;
-    CreateSoftKeyBar(window, keys, nullptr, true);
 }
 
 LRESULT PageViewer::OnSize(WPARAM, LPARAM lParam) {

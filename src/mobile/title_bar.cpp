@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/base_window.h"
-#include "base/font.h"
 #include "base/scoped_handles.h"
 #include "mobile/device_platform.h"
+#include "mobile/screen_bar.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ constexpr wchar_t BAR_PROPERTY[] = L"Zelto.TitleBar";
 constexpr wchar_t DONE_BUTTON_PROPERTY[] = L"Zelto.DoneButton";
 constexpr UINT_PTR OWNER_SUBCLASS = 0x5A455442;
 
-const COLORREF BAR_COLOR = RGB(32, 40, 56);
-const COLORREF TITLE_COLOR = RGB(255, 255, 255);
 const COLORREF BUTTON_FACE = RGB(255, 255, 255);
 const COLORREF BUTTON_TEXT = RGB(0, 0, 0);
 constexpr int TEXT_INSET = 6;
@@ -26,7 +24,7 @@ constexpr int TEXT_INSET = 6;
 class TitleBar : public BaseWindow<TitleBar, Ownership::WindowOwnsObject> {
 public:
     explicit TitleBar(const CREATESTRUCTW& creation)
-        : owner_(creation.hwndParent), titleFont_(CreateFaceFont(L"Tahoma", -12, FW_BOLD)),
+        : owner_(creation.hwndParent), titleFont_(CreateScreenBarFont()),
           buttonFont_(CreateFaceFont(L"Tahoma", -(TITLE_BAR_HEIGHT - 10), FW_BOLD)) {}
 
     static const Route MESSAGE_MAP[];
@@ -100,7 +98,7 @@ LRESULT TitleBar::OnPaint(WPARAM, LPARAM) {
     HDC dc = BeginPaint(window, &paint);
     RECT client = {};
     GetClientRect(window, &client);
-    ScopedBrush background(CreateSolidBrush(BAR_COLOR));
+    ScopedBrush background(CreateSolidBrush(SCREEN_BAR_COLOR));
     FillRect(dc, &client, background.get());
     SetBkMode(dc, TRANSPARENT);
     bool done = HasDoneButton(owner_);
@@ -111,7 +109,7 @@ LRESULT TitleBar::OnPaint(WPARAM, LPARAM) {
     title.resize(static_cast<size_t>(GetWindowTextW(owner_, title.data(), static_cast<int>(title.size()))));
     {
         ScopedSelection font(dc, titleFont_.get());
-        SetTextColor(dc, TITLE_COLOR);
+        SetTextColor(dc, SCREEN_BAR_TEXT_COLOR);
         DrawTextW(dc, title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     if (done) DrawButton(dc);
@@ -131,13 +129,7 @@ LRESULT TitleBar::OnLButtonDown(WPARAM, LPARAM lParam) {
 
 HWND CreateTitleBar(HWND owner) {
     if (!IsWindow(owner) || !RegisterClassOnce(TitleBar::WindowClass(BAR_CLASS))) return nullptr;
-    RECT screen = DeviceScreenRect();
-    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, BAR_CLASS, L"", WS_POPUP, screen.left, screen.top,
-                               screen.right - screen.left, TITLE_BAR_HEIGHT, owner, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    // Shown without taking the activation (and the focus) from the owner.
-    if (bar) ShowWindow(bar, SW_SHOWNOACTIVATE);
-    return bar;
+    return CreateScreenBar(BAR_CLASS, owner, DeviceScreenRect().top, TITLE_BAR_HEIGHT, nullptr, true);
 }
 
 HWND FindTitleBar(HWND owner) {

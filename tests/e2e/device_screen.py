@@ -11,15 +11,14 @@ screen, e.g. the one scripts/wine-session.sh starts):
 Writes device-{Smartphone,PocketPC}-{main,preferences,help}.png and
 device-PocketPC-file-picker.png.
 """
-import argparse
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness.checks import Checks, main_exit  # noqa: E402
-from harness.zelto import BUILD, Zelto  # noqa: E402
+from harness.families import run_in_both_families  # noqa: E402
+from harness.zelto import Zelto  # noqa: E402
 from run_e2e import shoot  # noqa: E402
 
 PREFERENCES, QUICK_HELP = 40019, 40114
@@ -95,16 +94,5 @@ def screen(c, shots, family):
         zelto.stop()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shots", default=os.path.join(BUILD, "e2e-shots"))
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    checks = Checks("device screen")
-    for family in ("Smartphone", "PocketPC"):
-        checks.run(f"screen, {family}", screen, args.shots, family)
-    main_exit(checks)
-
-
 if __name__ == "__main__":
-    main()
+    run_in_both_families("device screen", "screen", screen)
