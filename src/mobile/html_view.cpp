@@ -183,12 +183,13 @@ void HtmlView::ScrollTo(int y) {
 }
 
 void HtmlView::ScheduleScreenUpdate() {
+    if (screenDue_) return;  // the update already due covers this change too
     if (!IsWindowVisible(pane_)) {
         ForgetScreen();
         return;
     }
-    if (!screenDue_ && SetTimer(pane_, SCREEN_TIMER, SCREEN_DELAY_MS, nullptr)) screenDue_ = true;
-    if (!screenDue_) UpdateScreen();  // no timer to be had: keep the screen right at once
+    if (SetTimer(pane_, SCREEN_TIMER, SCREEN_DELAY_MS, nullptr)) screenDue_ = true;
+    else UpdateScreen();  // no timer to be had: keep the screen right at once
 }
 
 // Everything on screen is redrawn at the next paint, at whatever shownY_ is
