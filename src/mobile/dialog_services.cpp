@@ -1,7 +1,6 @@
 #include "mobile/dialog_services.h"
 
 #include "base/device_layout.h"
-#include "base/scoped_handles.h"
 #include "mobile/device_platform.h"
 #include "mobile/form_navigation.h"
 #include "mobile/gestures.h"

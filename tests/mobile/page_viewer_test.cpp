@@ -120,7 +120,8 @@ TEST_CASE("a page without a title is named by its file; a file that cannot be re
     CHECK(seen.text == L"untitled\r\n\r\n");
 
     CHECK_FALSE(ShowHtmlPage(nullptr, page.path + L".missing"));
-    SHELLEXECUTEINFOW missing{sizeof missing};
+    SHELLEXECUTEINFOW missing{};
+    missing.cbSize = sizeof missing;
     missing.fMask = SEE_MASK_FLAG_NO_UI;
     std::wstring path = page.path + L".missing";
     missing.lpFile = path.c_str();
