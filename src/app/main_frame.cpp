@@ -9,6 +9,7 @@
 #include "irc/event_hand_over.h"
 #include "irc/sign_on_check.h"
 #include "mobile/soft_key_bar.h"
+#include "mobile/title_bar.h"
 #include "presentation/event_presenters.h"
 #include "presentation/input_line.h"
 #include "presentation/line_formatter.h"
@@ -43,9 +44,12 @@ bool MainFrame::RegisterWindowClass(HINSTANCE) {
     return RegisterClassOnce(windowClass);
 }
 
+// A top-level window of the handheld has no frame: the desktop adds a caption
+// and border to a plain visible window, and WS_POPUP is how it makes one
+// without. The title shows in the device's title bar instead.
 HWND MainFrame::CreateMainWindow(HINSTANCE instance, const RECT& area) {
     if (!RegisterWindowClass(instance)) return nullptr;
-    return Create(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_VISIBLE, area, nullptr);
+    return Create(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_POPUP | WS_VISIBLE, area, nullptr);
 }
 
 bool MainFrame::PreTranslateMessage(MSG& message) {
@@ -59,6 +63,7 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     TrafficCounters::instance().load();
     accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
     if (!CreateSoftKeyBar()) return -1;
+    CreateTitleBar(window);
 
     RECT client = {};
     GetClientRect(window, &client);

@@ -1,13 +1,12 @@
 #include "dialogs/preferences_dialog.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 
 #include "base/device_layout.h"
 #include "base/string_table.h"
 #include "dialog_ids.h"
 #include "mobile/dialog_services.h"
+#include "mobile/file_picker.h"
 #include "resource_ids.h"
 #include "settings/certificate_pin.h"
 
@@ -323,5 +322,5 @@ void PreferencesDialog::OnBrowse() {
     request.nMaxFile = FILE_NAME_CHARACTERS;
     request.lpstrInitialDir = L"";
     request.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
-    if (GetOpenFileNameW(&request)) SetDlgItemTextW(window, IDC_SOUND_FILE, file);
+    if (DeviceGetOpenFileName(&request)) SetDlgItemTextW(window, IDC_SOUND_FILE, file);
 }
