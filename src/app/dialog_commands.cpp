@@ -13,8 +13,9 @@
 // A nick changed while connected is asked of the server instead of taken at once.
 void MainFrame::EditPreferences(UINT) {
     Settings& settings = preferences.settings;
-    std::wstring previousNick = settings.Nick;
     preferences.Run(window);
+    // The server may have changed the nick while the dialog was open.
+    const std::wstring& previousNick = preferences.NickInUse();
     if (control.IsConnected() && settings.Nick != previousNick) {
         // The server decides: the nick in use changes when it confirms the NICK.
         std::string wanted = ToNarrow(settings.Nick, settings.CodePage);

@@ -7,7 +7,9 @@
 #include "irc/core/irc_event.h"
 #include "irc/event_delivery.h"
 #include "irc/event_hand_over.h"
+#include "irc/sign_on_check.h"
 #include "mobile/soft_key_bar.h"
+#include "mobile/title_bar.h"
 #include "presentation/event_presenters.h"
 #include "presentation/input_line.h"
 #include "presentation/line_formatter.h"
@@ -42,9 +44,12 @@ bool MainFrame::RegisterWindowClass(HINSTANCE) {
     return RegisterClassOnce(windowClass);
 }
 
+// A top-level window of the handheld has no frame: the desktop adds a caption
+// and border to a plain visible window, and WS_POPUP is how it makes one
+// without. The title shows in the device's title bar instead.
 HWND MainFrame::CreateMainWindow(HINSTANCE instance, const RECT& area) {
     if (!RegisterWindowClass(instance)) return nullptr;
-    return Create(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_VISIBLE, area, nullptr);
+    return Create(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_POPUP | WS_VISIBLE, area, nullptr);
 }
 
 bool MainFrame::PreTranslateMessage(MSG& message) {
@@ -58,6 +63,7 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     TrafficCounters::instance().load();
     accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
     if (!CreateSoftKeyBar()) return -1;
+    CreateTitleBar(window);
 
     RECT client = {};
     GetClientRect(window, &client);
@@ -71,6 +77,9 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     tabs.SelectTab(0);
     tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatInfoLine(LoadText(IDS_WELCOME)));
     preferences.settings.load();
+    preferences.signOnCheck = [](const ConnectionFields& values) {
+        return SignOnProblemText(FindSignOnProblem(values));
+    };
     connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
 
     sentLines.assign(SENT_LINES, std::wstring());
@@ -180,6 +189,9 @@ LRESULT MainFrame::OnIrcEvent(WPARAM, LPARAM lParam) {
     auto* event = reinterpret_cast<IrcEvent*>(lParam);
     if (!event) return 0;
     if (CompleteEvent(*event, preferences.settings.CodePage)) PresentEvent(context, *event);
+    // An own nick the server confirmed while Preferences is open is the one
+    // the form keeps unless the user typed another.
+    if (event->kind == IrcEventKind::NickChange) preferences.FollowOwnNick();
     // Lets the connection thread go on with the next line at once.
     Sleep(0);
     ServeHandedEvents();

@@ -23,11 +23,21 @@ void Enable(HMENU menu, UINT command, bool enabled) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
+// A menu takes "&" as the mark of a shortcut letter; "&&" shows one "&".
+std::wstring ShownLiterally(const std::wstring& text) {
+    std::wstring shown;
+    for (wchar_t c : text) {
+        if (c == L'&') shown += L'&';
+        shown += c;
+    }
+    return shown;
+}
+
 // An entry shows its text cut to 20 characters; without one it reads
 // "<empty>" and is grayed.
 void ShowEntry(HMENU menu, UINT command, const std::wstring& text) {
     bool present = !text.empty();
-    std::wstring shown = present ? text.substr(0, MENU_TEXT_LIMIT) : EMPTY_ENTRY;
+    std::wstring shown = present ? ShownLiterally(text.substr(0, MENU_TEXT_LIMIT)) : EMPTY_ENTRY;
     ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING | (present ? MF_ENABLED : MF_GRAYED), command,
                 shown.c_str());
 }

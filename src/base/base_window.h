@@ -195,6 +195,13 @@ protected:
         window = nullptr;
         return result;
     }
+    // The same with a template built in memory (see base/dialog_template.h).
+    INT_PTR RunModal(HWND owner, const DLGTEMPLATE* layout) {
+        INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout, owner, &DialogProcedure,
+                                                 reinterpret_cast<LPARAM>(static_cast<Derived*>(this)));
+        window = nullptr;
+        return result;
+    }
 
     // Routes through the derived class's map. A class between this template
     // and the dialog's may take some messages first: it declares its own

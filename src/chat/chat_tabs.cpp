@@ -60,6 +60,7 @@ bool ChatTabs::SelectTab(unsigned index) {
     tab.active = true;
     current = index;
     RedrawStrip();
+    FollowOnShow(tab);
     ShowView(tab.view, true);
     owner->RefreshMenus();
     return true;
@@ -71,6 +72,7 @@ bool ChatTabs::ActivateTab(const std::wstring& name) {
         if (SameName(tab.name, name)) {
             tab.active = true;
             tab.unread = false;
+            FollowOnShow(tab);
             ShowView(tab.view, true);
             owner->RefreshMenus();
             current = i;
@@ -81,6 +83,13 @@ bool ChatTabs::ActivateTab(const std::wstring& name) {
     }
     RedrawStrip();
     return true;
+}
+
+// A hidden view is not scrolled as its lines arrive, and the scroll timer
+// follows whichever tab is selected when it fires: a tab passed through on the
+// way to another would keep its newest lines below the view.
+void ChatTabs::FollowOnShow(const ChatTab& tab) const {
+    if (owner->AutoScrollOn()) ScrollToEnd(tab);
 }
 
 void ChatTabs::SelectPreviousTab() {

@@ -104,6 +104,7 @@ private:
     RECT ViewArea() const;
     void RedrawStrip() const;
     void ScrollToEnd(const ChatTab& tab) const;
+    void FollowOnShow(const ChatTab& tab) const;  // before its view is shown
     void StartScrollTimer() const;
     mutable bool scrollTimerArmed = false;
     mutable DWORD scrollTimerArmedAt = 0;

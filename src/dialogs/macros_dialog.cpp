@@ -65,8 +65,10 @@ HWND MacrosDialog::List() const {
     return Item(IDC_MACROS);
 }
 
+// Without its soft-key bar the list is still filled: closing must never
+// take an empty list for the user's choice.
 LRESULT MacrosDialog::OnInitDialog(WPARAM, LPARAM) {
-    if (!PrepareForDevice(IDR_MACROS_BAR, IDR_EMPTY_BAR, BackKey::ToFocusedControl)) return TRUE;
+    storeOnClose = PrepareForDevice(IDR_MACROS_BAR, IDR_EMPTY_BAR, BackKey::ToFocusedControl);
     HWND list = List();
     FillClient(list);
     RECT client;
@@ -134,11 +136,13 @@ void MacrosDialog::OnDelete(int item) {
 }
 
 void MacrosDialog::OnOk() {
-    if (!editing) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    if (editing) return;
+    storeOnClose = true;
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
 }
 
 void MacrosDialog::StoreAndClose() {
-    store.store(ListViewMacroItems(List()));
+    if (storeOnClose) store.store(ListViewMacroItems(List()));
     Close();
 }
 

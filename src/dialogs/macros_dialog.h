@@ -10,7 +10,8 @@ public:
     // Shows the macros of `store` modally over owner, sorted, to be added,
     // edited, deleted or pasted into `pasteTarget` (set it to the input line
     // first). Whatever closes the dialog, the list as it then stands replaces
-    // the store and is written to the registry. Returns 0.
+    // the store and is written to the registry; but when its soft keys could
+    // not be shown, only OK does. Returns 0.
     INT_PTR Run(HWND owner);
 
     MacroStore store;
@@ -20,6 +21,7 @@ public:
 
 private:
     bool editing = false;  // an item's text is being edited after "Edit"
+    bool storeOnClose = false;  // the soft keys are shown, or OK was pressed
 
     LRESULT OnInitDialog(WPARAM, LPARAM);
     LRESULT OnCommand(WPARAM, LPARAM);

@@ -1,12 +1,17 @@
 #pragma once
 // The Preferences dialog and the settings record it edits.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "dialogs/bold_labels.h"
 #include "dialogs/form_scroller.h"
 #include "dialogs/modal_dialog.h"
 #include "settings/settings.h"
+
+// Why sign-on values cannot go out ("Nickname too long: at most 30
+// characters"), or an empty text when they can.
+using SignOnCheck = std::function<std::wstring(const ConnectionFields&)>;
 
 class PreferencesDialog : public ModalDialog<PreferencesDialog> {
 public:
@@ -16,12 +21,24 @@ public:
     // either way; callers compare fields to learn what changed.
     INT_PTR Run(HWND owner);
 
+    // The record's Nick changed while the dialog may be open (the server
+    // confirmed a new own nick): Cancel keeps it, and the Nick field shows it
+    // unless the user has typed another. Nothing happens while it is closed.
+    void FollowOwnNick();
+    // The own nick as it stood when the dialog last closed, before OK took
+    // the Nick field: what the user's choice is to be compared with.
+    const std::wstring& NickInUse() const { return snapshot.Nick; }
+
     Settings settings;
+    // Asked at OK: a problem keeps the dialog open with a message, and
+    // nothing is taken. None set: nothing is checked.
+    SignOnCheck signOnCheck;
 
     static const Route MESSAGE_MAP[];
 
 private:
-    // What Cancel restores.
+    // What Cancel restores. The identity and the options are not taken from
+    // their fields before OK; a preset switch changes only the server values.
     struct Snapshot {
         std::array<ServerPreset, SERVER_PRESET_COUNT> presets;
         uint32_t aserv = 0;
@@ -47,12 +64,17 @@ private:
     void OnOk();
     void OnCancel();
     void OnBrowse();
+    void OnUseTls();
 
     void TakeSnapshot();
-    void RestoreSnapshot();
+    void RestoreSnapshot(Settings& into) const;
     void FillLists();
     void ExchangeIntoControls();
-    void ExchangeOutOfControls();
+    void ShowServerValues();
+    void TakeIdentity();
+    bool TakeServerValues();
+    void TakeOptions();
+    bool SignOnValuesAccepted();
     int SelectedServer() const;
     bool TakeSelectedCodePage();
     void SelectCodePageRow();

@@ -14,6 +14,8 @@ void HtmlLayout::Reset(int width) {
     width_ = width > 0 ? width : UNBOUNDED;
     done_ = 0;
     spanCursor_ = 0;
+    markCursor_ = 0;
+    indent_ = 0;
     x_ = 0;
     lines_.assign(1, LayoutLine{});
     pieces_.clear();
@@ -29,6 +31,17 @@ uint32_t HtmlLayout::PieceEnd(size_t line) const {
     return line + 1 < lines_.size() ? lines_[line + 1].firstPiece : static_cast<uint32_t>(pieces_.size());
 }
 
+size_t HtmlLayout::LineOf(uint32_t offset) const {
+    auto piece = std::partition_point(pieces_.begin(), pieces_.end(), [offset](const LayoutPiece& p) {
+        return p.start + p.length <= offset;
+    });
+    if (piece == pieces_.end()) return lines_.empty() ? 0 : lines_.size() - 1;
+    auto index = static_cast<uint32_t>(piece - pieces_.begin());
+    auto line = std::upper_bound(lines_.begin(), lines_.end(), index,
+                                 [](uint32_t value, const LayoutLine& l) { return value < l.firstPiece; });
+    return static_cast<size_t>(line - lines_.begin()) - 1;
+}
+
 size_t HtmlLayout::LineAt(int y) const {
     auto found = std::upper_bound(lines_.begin(), lines_.end(), y,
                                   [](int value, const LayoutLine& line) { return value < line.y + line.Height(); });
@@ -40,14 +53,42 @@ void HtmlLayout::Extend(const HtmlDocument& document, HtmlFonts& fonts) {
     const std::wstring& content = document.Content();
     const std::vector<StyleSpan>& spans = document.Spans();
     auto end = static_cast<uint32_t>(content.size());
+    const std::vector<BlockMark>& marks = document.Marks();
     while (done_ < end && spanCursor_ < spans.size()) {
+        ApplyMarks(document, fonts, done_);
         while (spanCursor_ + 1 < spans.size() && spans[spanCursor_ + 1].start <= done_) ++spanCursor_;
         uint32_t spanEnd = spanCursor_ + 1 < spans.size() ? spans[spanCursor_ + 1].start : end;
+        if (markCursor_ < marks.size() && marks[markCursor_].start < spanEnd) spanEnd = marks[markCursor_].start;
         AddSegment(document, fonts, done_, spanEnd, spans[spanCursor_].style);
         done_ = spanEnd;
     }
     // Show the last word now; a word continued by the next piece wraps on its own.
     PlaceWord(document, fonts);
+    ApplyMarks(document, fonts, done_);
+}
+
+// Marks up to offset `upTo` start the lines there. A mark at the very end of
+// the content may still change (a marker added to it) until text follows it:
+// it is applied again then.
+void HtmlLayout::ApplyMarks(const HtmlDocument& document, HtmlFonts& fonts, uint32_t upTo) {
+    const std::vector<BlockMark>& marks = document.Marks();
+    auto end = static_cast<uint32_t>(document.Content().size());
+    for (size_t i = markCursor_; i < marks.size() && marks[i].start <= upTo; ++i) {
+        const BlockMark& mark = marks[i];
+        indent_ = std::min(mark.level * LIST_INDENT, width_ / 2);
+        LayoutLine& line = lines_.back();
+        if (pieces_.size() == line.firstPiece) {  // nothing on the line yet
+            line.indent = indent_;
+            x_ = indent_;
+            line.marker = mark.marker.empty() ? -1 : static_cast<int32_t>(i);
+            if (!mark.marker.empty()) {
+                const StyleFont& font = fonts.ForStyle(mark.markerStyle, document.Styles());
+                line.ascent = std::max(line.ascent, font.ascent);
+                line.descent = std::max(line.descent, font.descent);
+            }
+        }
+        if (mark.start < end) markCursor_ = i + 1;
+    }
 }
 
 void HtmlLayout::AddSegment(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end,
@@ -98,14 +139,14 @@ void HtmlLayout::PlaceWord(const HtmlDocument& document, HtmlFonts& fonts) {
     if (word_.empty()) return;
     int wordWidth = 0;
     for (const WordPart& part : word_) wordWidth += part.width;
-    bool withSpace = spaceBefore_ && x_ > 0;
+    bool withSpace = spaceBefore_ && x_ > LineStart();
     int needed = wordWidth + (withSpace ? space_.width : 0);
-    if (x_ > 0 && x_ + needed > width_) {
+    if (x_ > LineStart() && x_ + needed > width_) {
         NewLine();
         withSpace = false;
     }
     if (withSpace) PlacePart(space_, FontOf(space_, document, fonts));
-    if (x_ == 0 && wordWidth > width_) {
+    if (x_ == LineStart() && wordWidth > width_ - LineStart()) {
         BreakLongWord(document, fonts);
     } else {
         for (const WordPart& part : word_) PlacePart(part, FontOf(part, document, fonts));
@@ -123,7 +164,7 @@ void HtmlLayout::BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts) {
             int room = width_ - x_;
             int measured = static_cast<int>(std::min<uint32_t>(part.length, MAX_LINE_CHARS));
             int fit = room > 0 ? fonts.FittingChars(font, &content[part.start], measured, room) : 0;
-            if (fit <= 0 || (x_ > 0 && fonts.TextWidth(font, &content[part.start], fit) > room)) {
+            if (fit <= 0 || (x_ > LineStart() && fonts.TextWidth(font, &content[part.start], fit) > room)) {
                 NewLine();
                 continue;
             }
@@ -169,6 +210,7 @@ void HtmlLayout::NewLine() {
     LayoutLine next;
     next.y = lines_.back().y + lines_.back().Height();
     next.firstPiece = static_cast<uint32_t>(pieces_.size());
+    next.indent = indent_;
     lines_.push_back(next);
-    x_ = 0;
+    x_ = indent_;
 }

@@ -11,6 +11,7 @@
 #include "mobile/html_document.h"
 #include "mobile/html_fonts.h"
 #include "mobile/html_layout.h"
+#include "mobile/html_painter.h"
 
 class HtmlView {
 public:
@@ -36,6 +37,18 @@ public:
     // The visible text, "\r\n" for each line break.
     size_t TextLength() const;
     size_t CopyText(wchar_t* buffer, size_t capacity) const;
+    const std::wstring& Title() const { return document_.Title(); }
+
+    // Links within the document ("#place"): a tap on one follows it; the keys
+    // move a selection from link to link (+1 the next, -1 the previous,
+    // starting from the ones in view) and follow the selected one. Following
+    // scrolls the place to the top of the view; a link elsewhere is not
+    // followed. True when there was a link to select or follow.
+    bool FollowLinkAt(int x, int y);
+    bool SelectLink(int direction);
+    bool FollowSelectedLink();
+    bool HasSelectedLink() const { return selectedLink_ >= 0; }
+    bool HasLinks() const { return !document_.Links().empty(); }
 
     // The scroll bar's delayed redraw is due (SCROLL_BAR_TIMER fired).
     void RedrawScrollBar();
@@ -56,7 +69,12 @@ private:
     int LineStep() const;
     void UpdateScrollBar();
     void Relayout();
+    int LinkAt(int x, int y);
+    bool Follow(const LinkSpan& link);
+    void ShowLine(size_t line);
+    PaintView PaintAt(HDC dc, const RECT& clip, int scrollY) const;
     void ScheduleScreenUpdate();
+    void ForgetScreen();
     void InvalidateAll();
 
     HWND pane_;
@@ -66,6 +84,7 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scrollY_ = 0;
+    int selectedLink_ = -1;  // index into the document's links
     bool scrollBarDue_ = false;
     bool barDisabled_ = false;  // as last given to the bar; a new bar is enabled
     // What the pane's pixels show: the document scrolled to shownY_. Parts of

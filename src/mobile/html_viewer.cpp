@@ -30,7 +30,8 @@ private:
     LRESULT OnKeyDown(WPARAM key, LPARAM lParam);
     LRESULT OnMouseWheel(WPARAM wParam, LPARAM);
     LRESULT OnTimer(WPARAM timer, LPARAM lParam);
-    LRESULT OnGetDialogCode(WPARAM, LPARAM) { return DLGC_WANTARROWS; }
+    LRESULT OnGetDialogCode(WPARAM, LPARAM message);
+    LRESULT OnLButtonDown(WPARAM, LPARAM lParam);
 
     // The view needs the pane's scroll bar, so it comes to life with WM_CREATE.
     std::optional<HtmlView> view_;
@@ -47,6 +48,7 @@ const ViewerPane::Route ViewerPane::MESSAGE_MAP[] = {
     {WM_MOUSEWHEEL, &ViewerPane::OnMouseWheel},
     {WM_TIMER, &ViewerPane::OnTimer},
     {WM_GETDLGCODE, &ViewerPane::OnGetDialogCode},
+    {WM_LBUTTONDOWN, &ViewerPane::OnLButtonDown},
 };
 
 LRESULT ViewerPane::OnCreate(WPARAM, LPARAM) {
@@ -96,8 +98,29 @@ LRESULT ViewerPane::OnKeyDown(WPARAM key, LPARAM lParam) {
     case VK_NEXT: view_->Scroll(HtmlView::Step::PageDown); break;
     case VK_HOME: view_->Scroll(HtmlView::Step::Top); break;
     case VK_END: view_->Scroll(HtmlView::Step::Bottom); break;
+    case VK_TAB: view_->SelectLink(GetKeyState(VK_SHIFT) < 0 ? -1 : 1); break;
+    case VK_RIGHT: view_->SelectLink(1); break;
+    case VK_LEFT: view_->SelectLink(-1); break;
+    case VK_RETURN: view_->FollowSelectedLink(); break;
     default: return DefaultHandling(WM_KEYDOWN, key, lParam);
     }
+    return 0;
+}
+
+// In a dialog the pane takes the arrows, Tab while there are links to move
+// between, and the action key while a link is selected; otherwise the dialog
+// has them.
+LRESULT ViewerPane::OnGetDialogCode(WPARAM, LPARAM message) {
+    LRESULT code = DLGC_WANTARROWS;
+    if (view_->HasLinks()) code |= DLGC_WANTTAB;
+    const MSG* pending = reinterpret_cast<const MSG*>(message);
+    if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN && view_->HasSelectedLink())
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+LRESULT ViewerPane::OnLButtonDown(WPARAM, LPARAM lParam) {
+    view_->FollowLinkAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
     return 0;
 }
 
@@ -135,6 +158,7 @@ private:
     LRESULT OnAppend(WPARAM plainText, LPARAM lParam);
     LRESULT OnGetTextLength(WPARAM, LPARAM);
     LRESULT OnGetText(WPARAM capacity, LPARAM buffer);
+    LRESULT OnGetTitle(WPARAM capacity, LPARAM buffer);
     LRESULT OnSize(WPARAM, LPARAM lParam);
     LRESULT OnSetFocus(WPARAM, LPARAM);
 
@@ -153,6 +177,7 @@ const Viewer::Route Viewer::MESSAGE_MAP[] = {
     {VIEWER_APPEND_HTML, &Viewer::OnAppend},
     {WM_GETTEXTLENGTH, &Viewer::OnGetTextLength},
     {WM_GETTEXT, &Viewer::OnGetText},
+    {VIEWER_GET_TITLE, &Viewer::OnGetTitle},
     {WM_SIZE, &Viewer::OnSize},
     {WM_SETFOCUS, &Viewer::OnSetFocus},
 };
@@ -197,6 +222,14 @@ LRESULT Viewer::OnGetText(WPARAM capacity, LPARAM buffer) {
     if (!view) return DefaultHandling(WM_GETTEXT, capacity, buffer);
     if (!buffer) return 0;
     return static_cast<LRESULT>(view->CopyText(reinterpret_cast<wchar_t*>(buffer), capacity));
+}
+
+LRESULT Viewer::OnGetTitle(WPARAM capacity, LPARAM buffer) {
+    HtmlView* view = View();
+    if (!view || !buffer || capacity == 0) return 0;
+    size_t length = view->Title().copy(reinterpret_cast<wchar_t*>(buffer), capacity - 1);
+    reinterpret_cast<wchar_t*>(buffer)[length] = L'\0';
+    return static_cast<LRESULT>(length);
 }
 
 LRESULT Viewer::OnSize(WPARAM, LPARAM lParam) {

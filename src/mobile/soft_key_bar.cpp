@@ -1,9 +1,9 @@
 #include "mobile/soft_key_bar.h"
 
 #include "base/base_window.h"
-#include "base/font.h"
 #include "base/scoped_handles.h"
 #include "mobile/device_platform.h"
+#include "mobile/screen_bar.h"
 #include "mobile/soft_key_layout.h"
 #include "mobile/soft_key_routing.h"
 
@@ -12,12 +12,8 @@ namespace {
 constexpr wchar_t BAR_CLASS[] = L"ZeltoSoftKeyBar";
 constexpr wchar_t BAR_PROPERTY[] = L"Zelto.SoftKeyBar";
 
-const COLORREF BAR_COLOR = RGB(32, 40, 56);
 const COLORREF PRESSED_COLOR = RGB(49, 106, 197);
-const COLORREF LABEL_COLOR = RGB(255, 255, 255);
 const COLORREF DIVIDER_COLOR = RGB(96, 104, 120);
-
-ScopedFont CreateLabelFont() { return CreateFaceFont(L"Tahoma", -12, FW_BOLD); }
 
 using ScopedMenu = UniqueHandle<PointerHandleTraits<HMENU, &DestroyMenu>>;
 
@@ -30,7 +26,7 @@ struct BarContents {
 // The bar window's object, made and deleted by the window itself.
 class SoftKeyBar : public BaseWindow<SoftKeyBar, Ownership::WindowOwnsObject> {
 public:
-    explicit SoftKeyBar(const CREATESTRUCTW& creation) : owner_(creation.hwndParent), font_(CreateLabelFont()) {
+    explicit SoftKeyBar(const CREATESTRUCTW& creation) : owner_(creation.hwndParent), font_(CreateScreenBarFont()) {
         if (auto* contents = static_cast<BarContents*>(creation.lpCreateParams)) {
             keys_ = std::move(contents->keys);
             menu_ = std::move(contents->menu);
@@ -122,12 +118,12 @@ LRESULT SoftKeyBar::OnPaint(WPARAM, LPARAM) {
     HDC dc = BeginPaint(window, &paint);
     RECT client = {};
     GetClientRect(window, &client);
-    ScopedBrush background(CreateSolidBrush(BAR_COLOR));
+    ScopedBrush background(CreateSolidBrush(SCREEN_BAR_COLOR));
     FillRect(dc, &client, background.get());
     {
         ScopedSelection font(dc, font_.get());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, LABEL_COLOR);
+        SetTextColor(dc, SCREEN_BAR_TEXT_COLOR);
         for (size_t i = 0; i < keys_.size(); ++i) DrawKey(dc, i);
     }
     if (KeyAt(0) && KeyAt(1)) {
@@ -218,12 +214,8 @@ HWND CreateSoftKeyBar(HWND owner, const std::vector<SoftKey>& keys, HMENU menu, 
     BarContents contents = {keys, ScopedMenu(menu)};
     if (!IsWindow(owner) || keys.size() > 2 || !RegisterClassOnce(SoftKeyBar::WindowClass(BAR_CLASS))) return nullptr;
     RECT screen = DeviceScreenRect();
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, BAR_CLASS, L"", WS_POPUP, screen.left,
-                                  screen.bottom - SOFTKEY_BAR_HEIGHT, screen.right - screen.left,
-                                  SOFTKEY_BAR_HEIGHT, owner, nullptr, GetModuleHandleW(nullptr), &contents);
-    // Shown without taking the activation (and the focus) from the owner.
-    if (window && visible) ShowWindow(window, SW_SHOWNOACTIVATE);
-    return window;
+    return CreateScreenBar(BAR_CLASS, owner, screen.bottom - SOFTKEY_BAR_HEIGHT, SOFTKEY_BAR_HEIGHT, &contents,
+                           visible);
 }
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {

@@ -127,6 +127,13 @@ const ElementMeaning ELEMENT_MEANINGS[] = {
     {L"b", {L"font-weight", L"bold"}},  {L"strong", {L"font-weight", L"bold"}},
     {L"i", {L"font-style", L"italic"}}, {L"em", {L"font-style", L"italic"}},
     {L"u", {L"text-decoration", L"underline"}},
+    {L"h1", {L"font-weight", L"bold"}}, {L"h1", {L"font-size", L"150%"}},
+    {L"h2", {L"font-weight", L"bold"}}, {L"h2", {L"font-size", L"130%"}},
+    {L"h3", {L"font-weight", L"bold"}}, {L"h3", {L"font-size", L"115%"}},
+    {L"h4", {L"font-weight", L"bold"}}, {L"h5", {L"font-weight", L"bold"}},
+    {L"h6", {L"font-weight", L"bold"}}, {L"th", {L"font-weight", L"bold"}},
+    {L"code", {L"font-family", L"\"Courier New\", monospace"}},
+    {L"tt", {L"font-family", L"\"Courier New\", monospace"}},
 };
 
 }  // namespace

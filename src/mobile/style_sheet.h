@@ -40,7 +40,8 @@ public:
     bool Empty() const { return rules_.empty(); }
 
     // The style of an element: the inherited one, then what the element itself
-    // means (b, strong: bold; i, em: italic; u: underlined), then its
+    // means (b, strong, th: bold; i, em: italic; u: underlined; h1 to h6: bold
+    // headings, the first three larger; code, tt: a fixed-pitch face), then its
     // presentational attributes (`hints`, such as the colours of <font>), then,
     // in sheet order, every rule for this element and the given space-separated
     // classes.

@@ -100,9 +100,11 @@ void Settings::save(bool fromPreferences) {
     key.writeNumber(L"T9", T9);
     key.writeNumber(L"NewMsgSound", NewMsgSound);
     for (size_t i = 0; i < SERVER_PRESET_COUNT; ++i) SavePreset(key, i, presets[i]);
-    if (!fromPreferences) return;
-    key.writeText(L"SndFile", SndFile);
-    key.writeNumber(L"aserv", aserv);
+    if (fromPreferences) {
+        key.writeText(L"SndFile", SndFile);
+        key.writeNumber(L"aserv", aserv);
+    }
+    key.flush();
 }
 
 ConnectionFields Settings::connectionFields() const {

@@ -36,6 +36,7 @@ public:
     // aserv.
     void load();
     // fromPreferences adds "SndFile" and "aserv" (the Preferences dialog's OK).
+    // The key is put on disk before it returns.
     void save(bool fromPreferences);
 
     // The connection thread reads the fields it needs only through this copy;

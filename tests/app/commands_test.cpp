@@ -247,3 +247,27 @@ TEST_CASE("Quick Help hands the shell the help file beside the program") {
     else
         SetDefaultValue(L".htm", previousType);
 }
+
+TEST_CASE("Quick Help without a program for .htm shows the help page in the device's own viewer") {
+    std::wstring tests = Folder(OwnPath());
+    std::wstring previousType = DefaultValue(L".htm");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".htm");
+    CopyFileW((tests + L"..\\zelto-help.htm").c_str(), (tests + L"zelto-help.htm").c_str(), FALSE);
+    RunningFrame window;
+    std::wstring title, text;
+    dialog_driver::Outcome outcome = dialog_driver::Drive(
+        [&] {
+            window.Command(ID_QUICK_HELP);
+            return INT_PTR{0};
+        },
+        [&](HWND page) {
+            title = dialog_driver::Text(page);
+            text = dialog_driver::Text(FindWindowExW(page, nullptr, L"DISPLAYCLASS", nullptr));
+            dialog_driver::PressKey(page, VK_ESCAPE);
+        });
+    CHECK(outcome.appeared);
+    CHECK(outcome.closedByItself);
+    CHECK(title == L"Zelto Quick Help");
+    CHECK(text.find(L"First steps") != std::wstring::npos);
+    if (!previousType.empty()) SetDefaultValue(L".htm", previousType);
+}

@@ -10,6 +10,7 @@
 #include "presentation/input_line.h"
 #include "app/single_instance.h"
 #include "mobile/soft_key_bar.h"
+#include "mobile/title_bar.h"
 #include "support/running_frame.h"
 
 namespace {
@@ -76,13 +77,19 @@ TEST_CASE("the device family follows the platform type, Smartphone when it is mi
     }
 }
 
-TEST_CASE("the main window is created with its soft-key bar, input line and running connection thread") {
+TEST_CASE("the main window is created with its soft-key bar, title bar, input line and running connection thread") {
     for (bool smartphone : {true, false}) {
         CAPTURE(smartphone);
         ChooseFamily(smartphone);
         RunningFrame open;
         REQUIRE(open->window);
         CHECK(SHFindMenuBar(open->window) != nullptr);
+        CHECK(FindTitleBar(open->window) != nullptr);
+        // Its client area is the whole window: no frame, no caption.
+        RECT frame = {}, inner = ClientRect(open->window);
+        GetWindowRect(open->window, &frame);
+        CHECK(inner.right == frame.right - frame.left);
+        CHECK(inner.bottom == frame.bottom - frame.top);
         REQUIRE(open->inputEdit);
         CHECK(GetFocus() == open->inputEdit);
         CHECK(open->sentLines.size() == SENT_LINES);

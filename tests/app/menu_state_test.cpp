@@ -94,6 +94,29 @@ TEST_CASE("Last Messages shows the sent lines newest first and puts one back int
     CHECK(window.Input() == L"a line that is longer than twenty, 12");
 }
 
+TEST_CASE("an \"&\" in a tab name or a sent line shows as itself, not as a shortcut mark") {
+    RunningFrame window;
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* menuText;  // as stored: a menu shows "&&" as one "&"
+    };
+    const Case cases[] = {
+        {L"#rock&roll", L"#rock&&roll"},
+        {L"#&&", L"#&&&&"},
+        {L"#nineteen-characte&-and-more", L"#nineteen-characte&&-"},  // cut to 20 first
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.menuText);
+        window->tabs.AddTab(c.text);
+        window->tabs.SelectTab(1);
+        CHECK(window.MenuText(ID_TAB2) == c.menuText);
+        window->tabs.RemoveTab(c.text);
+        window->tabs.SelectTab(0);
+        window.Enter(c.text);
+        CHECK(window.MenuText(ID_LAST_MESSAGE0) == c.menuText);
+    }
+}
+
 namespace {
 
 HMENU openedPopup = nullptr;

@@ -54,7 +54,7 @@ TEST_CASE("html pieces become visible text") {
          {L"1 < 2 & 3 &bogus; &#65;&#x42;<br>"},
          L"1 < 2 & 3 &bogus; AB\n"},
         {"comments, declarations and self-closing unknowns vanish",
-         {L"<!DOCTYPE html><!-- <br> -->a<spot/>b<p>c</p><br/>"},
+         {L"<!DOCTYPE html><!-- <br> -->a<spot/>b<x-note>c</x-note><br/>"},
          L"abc\n"},
         {"empty lines keep their breaks",
          {L"<br><br>x"},
@@ -185,4 +185,93 @@ TEST_CASE("malformed sheets keep what can be read") {
     CHECK(ColourAt(document, 0) == 0x0000FF);
     CHECK(ColourAt(document, 1) == 0x000000);
     CHECK(ColourAt(document, 2) == 0x00FF00);
+}
+
+TEST_CASE("a page's blocks start lines of their own, with an empty line around paragraphs, headings and lists") {
+    struct Case {
+        const char* what;
+        std::wstring html;
+        std::wstring content;
+    };
+    const Case cases[] = {
+        {"paragraphs and headings", L"<h1>Title</h1><p>one\n two</p><p>three</p>tail",
+         L"Title\n\none two\n\nthree\n\ntail"},
+        {"an unclosed paragraph ends where the next block starts", L"<p>a<p>b<h2>c</h2>", L"a\n\nb\n\nc\n\n"},
+        {"list items each on a line, a nested list without empty lines",
+         L"<ul><li>a<li>b<ul><li>c</li></ul></li><li>d</li></ul>e", L"a\nb\nc\nd\n\ne"},
+        {"a div breaks the line only", L"x<div>y</div>z", L"x\ny\nz"},
+        {"table cells stand apart, rows on lines of their own",
+         L"<table><tr><td>a</td><td>b<tr><th>c<td>d</table>", L"a b\nc d\n\n"},
+        {"white space between blocks shows nothing", L"<ol>\n  <li> one </li>\n  <li>two</li>\n</ol>",
+         L"one\ntwo\n\n"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CHECK(Narrow(ContentOf({c.html})) == Narrow(c.content));
+    }
+}
+
+TEST_CASE("list items carry their markers and levels; headings, code and links their looks") {
+    HtmlDocument document;
+    document.Append(L"<p>intro</p><ol><li>first</li><li>second<ul><li>inner</li></ul></li></ol>"
+                    L"<h2>Head</h2><code>x</code> <a href=\"#end\">go</a>",
+                    true);
+    const std::wstring& content = document.Content();
+    struct Expect {
+        const wchar_t* word;
+        uint8_t level;
+        const wchar_t* marker;
+    };
+    const Expect expected[] = {
+        {L"intro", 0, L""}, {L"first", 1, L"1."}, {L"second", 1, L"2."}, {L"inner", 2, L"\x2022"}, {L"Head", 0, L""}};
+    for (const Expect& e : expected) {
+        CAPTURE(Narrow(e.word));
+        auto offset = static_cast<uint32_t>(content.find(e.word));
+        const BlockMark* mark = nullptr;
+        for (const BlockMark& m : document.Marks())
+            if (m.start <= offset) mark = &m;
+        CHECK((mark ? mark->level : 0) == e.level);
+        CHECK(std::wstring(mark && mark->start == offset ? mark->marker : L"") == e.marker);
+    }
+    const TextStyle& body = document.Styles()[document.BodyStyle()];
+    const TextStyle& heading = StyleAt(document, static_cast<uint32_t>(content.find(L"Head")));
+    CHECK(heading.bold);
+    CHECK(heading.sizePoints == doctest::Approx(body.sizePoints * 1.3));
+    CHECK(StyleAt(document, static_cast<uint32_t>(content.find(L'x'))).families.front() == L"Courier New");
+    const TextStyle& link = StyleAt(document, static_cast<uint32_t>(content.find(L"go")));
+    CHECK(link.colour == 0xFF0000);
+    CHECK(link.underline);
+}
+
+TEST_CASE("links and the places they lead to") {
+    HtmlDocument document;
+    document.Append(L"<p><a href=\"#b\">to b</a> <a href=\"http://example.invalid/\">away</a> <a>plain</a></p>"
+                    L"<h2 id=\"b\">B</h2><p>text <a name=\"c\"></a>c",
+                    true);
+    const std::wstring& content = document.Content();
+    REQUIRE(document.Links().size() == 2);  // an a without href is no link
+    const LinkSpan& first = document.Links()[0];
+    CHECK(content.substr(first.start, first.end - first.start) == L"to b");
+    CHECK(first.target == L"#b");
+    CHECK(document.Links()[1].target == L"http://example.invalid/");
+    uint32_t place = 0;
+    REQUIRE(document.FindPlace(L"b", place));
+    CHECK(content.substr(place, 1) == L"B");
+    REQUIRE(document.FindPlace(L"c", place));
+    CHECK(content.substr(place) == L"c");
+    CHECK_FALSE(document.FindPlace(L"nowhere", place));
+    CHECK_FALSE(StyleAt(document, static_cast<uint32_t>(content.find(L"plain"))).underline);
+}
+
+TEST_CASE("a page's own style element applies to what follows it; its title names it") {
+    HtmlDocument document;
+    document.Append(L"<html><head><title> Quick\n Help </title><style>h2 { color: #1d4f91 } p {color: red}</sty", true);
+    document.Append(L"le></head><body><h2>Head</h2><p>text</p>", true);
+    CHECK(document.Title() == L"Quick Help");
+    CHECK(document.Content() == L"Head\n\ntext\n\n");
+    CHECK(ColourAt(document, 0) == 0x914F1D);
+    CHECK(ColourAt(document, static_cast<uint32_t>(document.Content().find(L"text"))) == 0x0000FF);
+
+    // A chat document's head leaves it without a title and the chat's sheet in force.
+    CHECK(ContentOf({DOCUMENT_HEAD, L"<span class=\"nick\">bob</span><br>"}) == L"bob\n");
 }

@@ -205,3 +205,56 @@ TEST_CASE("an emoji is drawn as one glyph of a font that has it, not as two boxe
     CHECK(emoji.right - emoji.left < boxes.right - boxes.left);
     CHECK(emoji.count != boxes.count);
 }
+
+TEST_CASE("a page's list items are indented, their markers in the indent before them") {
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    Viewer viewer(120, 200, L"li {color: red} .t {color: blue}");
+    Append(viewer.window, L"<ul><li><span class=\"t\">" + Words(12) + L"</span></li></ul>");
+    Snapshot shot = TakeSnapshot(viewer.window);
+    Ink marker = InkOf(shot, red), text = InkOf(shot, blue);
+    REQUIRE(marker.count > 0);
+    REQUIRE(text.count > 0);
+    // Every line of the item, the wrapped ones too, starts at the indent.
+    CHECK(text.left >= HtmlView::MARGIN + HtmlLayout::LIST_INDENT);
+    CHECK(marker.right < text.left);
+    CHECK(marker.left >= HtmlView::MARGIN);
+    CHECK(viewer.ContentHeight() > 3 * 10);  // it wrapped
+}
+
+TEST_CASE("links within a page lead to their places, by tap and by keys; other links go nowhere") {
+    Viewer viewer(200, 100, nullptr);
+    std::wstring page = L"<p><a href=\"#far\">jump</a> <a href=\"http://example.invalid/\">away</a></p>";
+    for (int i = 0; i < 30; ++i) page += L"<div>filler " + std::to_wstring(i) + L"</div>";
+    page += L"<h2 id=\"far\">Far</h2>";
+    for (int i = 0; i < 30; ++i) page += L"<div>more " + std::to_wstring(i) + L"</div>";
+    Append(viewer.window, page);
+    HWND pane = PaneOf(viewer.window);
+    SCROLLINFO state = ScrollState(viewer.window);
+    int bottom = state.nMax - static_cast<int>(state.nPage) + 1;
+    REQUIRE(bottom > 0);
+
+    SendMessageW(pane, WM_LBUTTONDOWN, 0, MAKELPARAM(4, 6));  // on "jump"
+    int place = ScrollState(viewer.window).nPos;
+    CHECK(place > 0);
+    CHECK(place < bottom);
+
+    SendMessageW(pane, WM_KEYDOWN, VK_HOME, 0);
+    PumpMessages();
+    Ink word = InkOf(TakeSnapshot(viewer.window), RGB(0, 0, 255));
+    REQUIRE(word.count > 0);
+    SendMessageW(pane, WM_LBUTTONDOWN, 0, MAKELPARAM(word.right + 20, 6));  // on "away"
+    CHECK(ScrollState(viewer.window).nPos == 0);
+
+    // The keys: the first link in view is selected and drawn so, then followed.
+    SendMessageW(pane, WM_KEYDOWN, VK_TAB, 0);
+    CHECK(TakeSnapshot(viewer.window).Contains(RGB(0, 0, 128)));
+    CHECK(ScrollState(viewer.window).nPos == 0);
+    CHECK((SendMessageW(pane, WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) != 0);
+    SendMessageW(pane, WM_KEYDOWN, VK_RETURN, 0);
+    CHECK(ScrollState(viewer.window).nPos == place);
+    CHECK_FALSE(TakeSnapshot(viewer.window).Contains(RGB(0, 0, 128)));
+
+    // Moving the selection to a link out of view scrolls it into view.
+    SendMessageW(pane, WM_KEYDOWN, VK_LEFT, 0);
+    CHECK(ScrollState(viewer.window).nPos < place);
+}

@@ -103,6 +103,30 @@ TEST_CASE("the macros show sorted with the first selected, and every way of clos
     }
 }
 
+TEST_CASE("without its soft keys the list is still filled; only OK stores it") {
+    ForEachFamily([&](bool smartphone) {
+        CAPTURE(smartphone);
+        for (int closer : {IDCANCEL, IDOK}) {
+            CAPTURE(closer);
+            MacrosFixture fixture({L"aa", L"bb"});
+            RefusedSoftKeyBars refused;
+            std::vector<std::wstring> shown;
+            Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
+                shown = Items(list);
+                Select(list, 0);
+                Command(window, ID_DELETE);  // "aa"
+                Command(window, closer);
+            });
+            CHECK(outcome.closedByItself);
+            CHECK(shown == std::vector<std::wstring>{L"aa", L"bb"});
+            const std::vector<std::wstring> expected =
+                closer == IDOK ? std::vector<std::wstring>{L"bb"} : std::vector<std::wstring>{L"aa", L"bb"};
+            CHECK(fixture.dialog.store.macros() == expected);
+            CHECK(StoredMacros() == expected);
+        }
+    });
+}
+
 TEST_CASE("Paste inserts at most 254 characters at the caret, then closes and stores") {
     MacrosFixture fixture({std::wstring(300, L'x'), L"zz"});
     fixture.host.SetInput(L"<>", 1, 1);

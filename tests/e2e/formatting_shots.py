@@ -9,15 +9,14 @@ screen, e.g. the one scripts/wine-session.sh starts):
     formatting_shots.py [--shots DIR]     (default: build/e2e-shots)
 Writes ngircd-Smartphone-formatting.png and ngircd-PocketPC-formatting.png.
 """
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness.checks import Checks, main_exit  # noqa: E402
+from harness.families import run_in_both_families  # noqa: E402
 from harness.peer import Peer  # noqa: E402
 from harness.servers import SERVERS  # noqa: E402
-from harness.zelto import BUILD, Zelto  # noqa: E402
+from harness.zelto import Zelto  # noqa: E402
 from run_e2e import connect, join, local_presets, shoot  # noqa: E402
 
 LINES = [
@@ -52,16 +51,5 @@ def formatted_chat(c, shots, family):
             zelto.stop()
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shots", default=os.path.join(BUILD, "e2e-shots"))
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    checks = Checks("formatting screenshots")
-    for family in ("Smartphone", "PocketPC"):
-        checks.run(f"formatted chat, {family}", formatted_chat, args.shots, family)
-    main_exit(checks)
-
-
 if __name__ == "__main__":
-    main()
+    run_in_both_families("formatting screenshots", "formatted chat", formatted_chat)

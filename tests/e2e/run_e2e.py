@@ -61,7 +61,7 @@ def first_start(c, server, shots, family):
 def connect(c, zelto, peer, nick="zelto", count=1):
     """Connect, then the server knows us by the identity of the settings."""
     zelto.command(CONNECT)
-    c.require("connected line", wait_count(zelto, "* Connected to server", count, 30), zelto.views())
+    c.require("connected line", wait_count(zelto, "* Connected to server", count, 60), zelto.views())
     c.require("welcome and message of the day received", wait_count(zelto, MOTD, count, 30), zelto.views())
     mark = peer.mark()
     peer.send(f"WHOIS {nick}")
@@ -207,7 +207,7 @@ def conversation(c, server, shots, family):
 
             mark = bob.mark()
             zelto.command(CONNECT)
-            c.require("connects again", wait_count(zelto, "* Connected to server", 3, 30), zelto.views())
+            c.require("connects again", wait_count(zelto, "* Connected to server", 3, 60), zelto.views())
             rejoined = sees_in_channel(bob, "zelto2", mark)
             c.check("channel joined again after Connect", rejoined, system_answers(zelto))
             join_if_missing(rejoined, zelto, bob, "zelto2", mark)

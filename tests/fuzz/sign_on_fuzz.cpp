@@ -14,7 +14,9 @@
 
 namespace {
 
-const std::string PASSWORD = "fuzz-secret";
+// A line break no server line can hold: the secret can appear in what we send
+// only if it came from the password, never as an echo of what the server sent.
+const std::string PASSWORD = "fuzz\nsecret";
 
 void CheckNoSecret(const ProtocolActions& actions) {
     for (const std::string& line : actions.send)

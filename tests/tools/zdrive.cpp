@@ -22,6 +22,10 @@
 //                            or more than one in twenty was late (a loaded
 //                            machine may delay one; a window that waits misses
 //                            them all). The input line is emptied afterwards.
+//   zdrive dialog-cmd N      post WM_COMMAND N to the program's dialog in front
+//   zdrive dialog-title      the caption of the dialog in front
+//   zdrive places            "main L T R B W H" and, with a dialog open, "dialog ..."
+//                            (window rectangle, then client width and height)
 //
 // Text is written to stdout as UTF-8.
 #include <windows.h>
@@ -106,6 +110,32 @@ bool waitText(HWND frame, const std::wstring& needle, DWORD ms) {
     }
 }
 
+// The enabled, visible dialog of the program's window thread: the one in
+// front (a dialog below a modal one is disabled).
+HWND frontDialog(HWND frame) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetWindowThreadProcessId(frame, nullptr),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (std::wstring(className) != L"#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void printPlace(const char* name, HWND window) {
+    RECT frame = {}, client = {};
+    GetWindowRect(window, &frame);
+    GetClientRect(window, &client);
+    printf("%s %ld %ld %ld %ld %ld %ld\n", name, frame.left, frame.top, frame.right, frame.bottom, client.right,
+           client.bottom);
+}
+
 bool printMemory(HWND frame) {
     DWORD pid = 0;
     GetWindowThreadProcessId(frame, &pid);
@@ -173,6 +203,17 @@ int run(const std::vector<std::wstring>& args) {
     if (verb == L"close") return PostMessageW(frame, WM_CLOSE, 0, 0) ? 0 : 1;
     if (verb == L"mem") return printMemory(frame) ? 0 : 1;
     if (verb == L"wait-text" && args.size() > 3) return waitText(frame, args[2], number(3, 0)) ? 0 : 1;
+    if (verb == L"places") {
+        printPlace("main", frame);
+        if (HWND dialog = frontDialog(frame)) printPlace("dialog", dialog);
+        return 0;
+    }
+    if (verb == L"dialog-cmd" || verb == L"dialog-title") {
+        HWND dialog = frontDialog(frame);
+        if (!dialog) { fprintf(stderr, "zdrive: no dialog\n"); return 1; }
+        if (verb == L"dialog-title") { print(windowText(dialog)); return 0; }
+        return args.size() > 2 && PostMessageW(dialog, WM_COMMAND, number(2, 0), 0) ? 0 : 1;
+    }
     if (verb == L"view" || verb == L"views") {
         int index = 0;
         for (HWND view : chatViews(frame)) {
