@@ -129,6 +129,7 @@ LRESULT MainFrame::OnCommand(WPARAM wParam, LPARAM) {
         {ID_LAST_MESSAGE8, &MainFrame::RecallSentLine},
         {ID_LAST_MESSAGE9, &MainFrame::RecallSentLine},
         {ID_QUICK_HELP, &MainFrame::ShowQuickHelp},
+        {ID_ACCEPT_CERTIFICATE, &MainFrame::AcceptCertificate},
     };
     UINT command = LOWORD(wParam);
     for (const CommandRoute& route : COMMAND_MAP)

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "base/code_page.h"
 #include "base/string_table.h"
+#include "dialogs/certificate_dialog.h"
 #include "presentation/line_formatter.h"
 #include "resources/resource_ids.h"
 
@@ -42,4 +43,26 @@ void MainFrame::CloseCurrentTab(UINT) {
 void MainFrame::QuitProgram(UINT) {
     control.Quit(QUIT_MESSAGE);
     DestroyWindow(window);
+}
+
+// Asked once the refusal has been delivered, so the connection thread is not
+// held while the user reads.
+void MainFrame::AskToAcceptCertificate() { PostMessageW(window, WM_COMMAND, ID_ACCEPT_CERTIFICATE, 0); }
+
+// Accept makes the refused certificate the pin of the active server's preset
+// and connects again; Refuse leaves the connection down.
+void MainFrame::AcceptCertificate(UINT) {
+    // Preferences would put its own pin back at OK or Cancel: asked once it is closed.
+    if (preferences.window) return;
+    std::wstring fingerprint;
+    fingerprint.swap(context.refusedCertificate);
+    if (fingerprint.empty()) return;
+    Settings& settings = preferences.settings;
+    if (!CertificateDialog().Run(window, settings.Server, fingerprint)) {
+        tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatSysLine(LoadText(IDS_CERT_NOT_ACCEPTED)));
+        return;
+    }
+    settings.pinCertificate(fingerprint);
+    tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatSysLine(LoadText(IDS_CERT_PINNED)));
+    ConnectToServer(ID_CONNECT);
 }

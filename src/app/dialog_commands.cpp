@@ -26,6 +26,7 @@ void MainFrame::EditPreferences(UINT) {
         connection.SendNick(wanted.c_str());
     }
     connection.Attach(window, WM_IRC_EVENT, settings.CodePage);
+    if (!context.refusedCertificate.empty()) AskToAcceptCertificate();
 }
 
 // The nicks on the selected channel; a chosen one is pasted into the input line.

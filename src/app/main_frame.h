@@ -23,7 +23,8 @@
 constexpr int INPUT_EDIT_ID = 0;
 constexpr int STRIP_CONTROL_ID = 345;
 
-class MainFrame : public BaseWindow<MainFrame>, public MessageFilter, private TabHost, private MenuRefresh {
+class MainFrame : public BaseWindow<MainFrame>, public MessageFilter, private TabHost, private MenuRefresh,
+                  private UserQuestions {
 public:
     // Every message the main window handles; all others go to DefWindowProc.
     static const Route MESSAGE_MAP[];
@@ -57,6 +58,9 @@ private:
     void UpdateMenus() override;
     void UpdateLastMessagesMenu() override;
 
+    // --- questions the events raise ---
+    void AskToAcceptCertificate() override;
+
     // --- the message map's handlers ---
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
@@ -88,6 +92,7 @@ private:
     void DisconnectFromServer(UINT command);
     void CloseCurrentTab(UINT command);
     void QuitProgram(UINT command);
+    void AcceptCertificate(UINT command);
     void EditPreferences(UINT command);
     void ShowUsersList(UINT command);
     void SelectMacros(UINT command);
@@ -106,7 +111,7 @@ private:
     ConnectionControl control{connection, preferences.settings};
     HWND inputEdit = nullptr;
     MacrosDialog macros;
-    PresenterContext context{tabs, connection, preferences.settings, control, *this, {}};
+    PresenterContext context{tabs, connection, preferences.settings, control, *this, *this, {}, {}};
     int clientWidth = 0;   // the usable area, from the window's client area
     int clientHeight = 0;
     bool firstResizeSeen = false;  // Pocket PC: only the first WM_SIZE is corrected

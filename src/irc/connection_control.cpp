@@ -73,6 +73,11 @@ bool ConnectionControl::Ended() {
     return true;
 }
 
+void ConnectionControl::CertificateRefused() {
+    serverConnected = 0;
+    connecting = 0;
+}
+
 void ConnectionControl::ReconnectTimerFired() {
     KillTimer(window, RECONNECT_TIMER);
     reconnectPending = false;

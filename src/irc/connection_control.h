@@ -4,7 +4,7 @@
 // device's data connection. One method per transition.
 //
 // Window thread: Start, ConnectRequested, UserDisconnected, Connected, Ended,
-// ReconnectTimerFired, Stop, Quit, WaitForThread, Flags and AwaitsNickFromUser.
+// CertificateRefused, ReconnectTimerFired, Stop, Quit, WaitForThread, Flags and AwaitsNickFromUser.
 // Connection thread: the thread body alone (connection_thread.cpp), which
 // waits on wakeEvent, reads stopRequested and userDisconnect, clears
 // userDisconnect after an abandoned attempt and brings up the data connection
@@ -61,6 +61,10 @@ public:
     // The ConnectionEnded event; true when an automatic attempt follows,
     // false when the attempts are used up.
     bool Ended();
+    // The ConnectionEnded event of an attempt that refused the server's
+    // certificate: the next attempt would meet the same certificate, so none
+    // follows automatically (the user is asked whether to accept it instead).
+    void CertificateRefused();
     void ReconnectTimerFired();
     // Window destruction: the thread is told to end and woken; no wait.
     void Stop();

@@ -85,6 +85,8 @@ bool ConnectionControl::ReportAttempt() {
     if (stopRequested) return false;
     connection.Disconnect();
     if (userDisconnect.exchange(0)) return true;
-    DeliverKind(connection, IrcEventKind::ConnectionEnded);
+    // An attempt that refused the server's certificate names it, so the user
+    // can be asked whether to accept it.
+    DeliverKind(connection, IrcEventKind::ConnectionEnded, connection.RefusedCertificate());
     return true;
 }

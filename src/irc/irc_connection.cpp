@@ -52,6 +52,7 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
     queue.SetPacing(pacingInUse);
     versionRequests.Reset();
     unwritten.clear();
+    refusedCertificate.clear();
     std::uint32_t address = 0;
     if (!host || !ResolveIPv4(host, address)) return 1;
     if (!transport.Open(address, static_cast<std::uint16_t>(port & 0xFFFF), stopEvent.get())) return 1;
@@ -82,6 +83,7 @@ int IrcConnection::Connect(const char* host, int port, const char* nick, const c
 bool IrcConnection::Secure(const TlsTarget& tls) {
     TlsHandshakeResult result = transport.Secure(tls.serverName, tls.pin, stopEvent.get());
     if (result.ok()) return true;
+    if (result.failure == TlsFailure::CertificateRefused) refusedCertificate = result.certificate.fingerprint;
     for (const std::wstring& line : TlsFailureLines(result, tls.serverName)) {
         IrcEvent event;
         event.kind = IrcEventKind::Status;

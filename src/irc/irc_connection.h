@@ -88,6 +88,9 @@ public:
     // Any thread: every alternative nick was refused while signing on; only a
     // nick the user gives goes on.
     bool AwaitsNickFromUser() const { return signOn.AwaitsNickFromUser(); }
+    // Connection thread, after Connect failed: the fingerprint (64 hex digits)
+    // of the server certificate it refused; empty when it failed otherwise.
+    const std::wstring& RefusedCertificate() const { return refusedCertificate; }
 
     HWND Window() const { return window.load(); }
     unsigned EventMessage() const { return eventMessage.load(); }
@@ -127,6 +130,7 @@ private:
     // Connection thread only.
     Transport transport;
     std::string unwritten;      // what the socket has not taken yet of the line being written
+    std::wstring refusedCertificate;
     AnswerGate versionRequests;
     LinkWatch linkWatch;
     // Its phase is read by any thread; everything else is the connection thread's.

@@ -40,8 +40,16 @@ void PresentConnected(PresenterContext& context, IrcEvent&) {
     RejoinChannels(context);
 }
 
-// Delivered when an attempt failed or a connection ended unasked.
-void PresentConnectionEnded(PresenterContext& context, IrcEvent&) {
+// Delivered when an attempt failed or a connection ended unasked; its text is
+// the fingerprint of the server certificate the attempt refused, if it did.
+void PresentConnectionEnded(PresenterContext& context, IrcEvent& event) {
+    if (!event.text.empty()) {
+        context.control.CertificateRefused();
+        context.menus.UpdateMenus();
+        context.refusedCertificate = event.text;
+        context.questions.AskToAcceptCertificate();
+        return;
+    }
     if (!context.control.Ended()) AppendToSystem(context, LF::FormatSysLine(LoadText(IDS_GIVEN_UP)));
     context.menus.UpdateMenus();
 }

@@ -15,6 +15,8 @@
 #define IDD_MACROS_PPC            131
 #define IDD_TRAFFIC_SP            121
 #define IDD_TRAFFIC_PPC           127
+#define IDD_CERTIFICATE_SP        135
+#define IDD_CERTIFICATE_PPC       136
 
 // Soft-key bars of the dialogs (format in mobile/soft_key_bar_resource.h)
 // and their menus.
@@ -24,6 +26,7 @@
 #define IDR_EMPTY_BAR             129   // Pocket PC: one hidden button
 #define IDR_MACROS_POPUP          133   // Macros List tap-and-hold menu on Pocket PC
 #define IDR_ABOUT_BAR             134   // About: one "OK" key
+#define IDR_ACCEPT_REFUSE_BAR     137   // Certificate, both families: "Accept" and "Refuse"
 
 // Preferences controls.
 #define IDC_FULL_NAME             1000
@@ -44,7 +47,7 @@
 #define IDC_SERVER_SPIN           1034
 #define IDC_BROWSE                1035
 #define IDC_USE_TLS               1036
-#define IDC_TLS_PIN               1037  // read-only: set from the fingerprint the System tab showed
+#define IDC_TLS_PIN               1037  // read-only: set when the user accepts a refused certificate
 #define IDC_CLEAR_PIN             1038
 #define IDC_SASL_USER             1039
 #define IDC_SASL_PASSWORD         1040
@@ -58,3 +61,4 @@
 #define IDC_SESSION_RECEIVED      1027
 #define IDC_TOTAL_SENT            1028
 #define IDC_TOTAL_RECEIVED        1029
+#define IDC_CERT_QUESTION         1041

@@ -63,6 +63,7 @@
 #define ID_LAST_MESSAGE9          40107
 #define ID_QUICK_HELP             40114
 #define ID_HIDDEN                 40115
+#define ID_ACCEPT_CERTIFICATE     40116
 
 // Texts of the string table. Several share a number with a command: the two
 // live in different tables.
@@ -143,4 +144,9 @@
 #define IDS_CERT_UNCHECKED        40178 // "it could not be checked"
 #define IDS_CERT_OTHER            40179 // "the system's check failed (error %s)"
 #define IDS_CERT_FINGERPRINT      40180 // "* Its SHA-256 fingerprint: %s"
-#define IDS_CERT_PIN_HINT         40181 // "* To accept this certificate, store its fingerprint as the pin of this server's preset"
+#define IDS_CERT_PIN_HINT         40181 // "* Choose Accept when asked to accept it: its fingerprint becomes the pin of this server's preset"
+#define IDS_ACCEPT                40186 // "Accept"
+#define IDS_REFUSE                40187 // "Refuse"
+#define IDS_ACCEPT_CERT_QUESTION  40183 // "The certificate of %s could not be verified (the System tab says why).\n\nSHA-256 fingerprint:\n%s\n\nAccept it only if you know it is your server's: it is then accepted for this server from now on."
+#define IDS_CERT_PINNED           40184 // "* Certificate accepted: its fingerprint is now the pin of this server's preset"
+#define IDS_CERT_NOT_ACCEPTED     40185 // "* Certificate not accepted; not connected"

@@ -121,6 +121,15 @@ void Settings::activatePreset(size_t index) {
     copyPresetToActive(index);
 }
 
+void Settings::pinCertificate(const std::wstring& fingerprint) {
+    {
+        std::lock_guard<std::mutex> lock(fieldLock.mutex);
+        TlsPin = NormalizedPin(fingerprint);
+        if (aserv < SERVER_PRESET_COUNT) presets[aserv].TlsPin = TlsPin;
+    }
+    save(false);
+}
+
 void Settings::copyPresetToActive(size_t index) {
     const ServerPreset& preset = presets[index < SERVER_PRESET_COUNT ? index : 0];
     Server = preset.Server;

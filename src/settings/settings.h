@@ -50,6 +50,9 @@ public:
     // `index`, under the lock; and the other way round.
     void activatePreset(size_t index);
     void storeActiveIntoPreset(size_t index);
+    // Window thread: the active server and its preset accept the certificate
+    // with this fingerprint from now on ("TlsPin", "TlsPin%i"), saved at once.
+    void pinCertificate(const std::wstring& fingerprint);
 
     std::wstring FullName;
     std::wstring Email;

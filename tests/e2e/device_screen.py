@@ -39,16 +39,6 @@ def places(zelto):
     return dict(line.split(" ", 1) for line in out.splitlines() if " " in line)
 
 
-def wait_dialog(zelto, title, timeout=15):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        shown = zelto.drive("dialog-title").stdout.decode("utf-8", "replace").strip()
-        if shown == title:
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def wait_no_dialog(zelto, timeout=10):
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -70,22 +60,22 @@ def screen(c, shots, family):
         shoot(zelto, shots, "device", family, "main")
 
         zelto.command(PREFERENCES)
-        c.require("Preferences opens", wait_dialog(zelto, "Preferences"))
+        c.require("Preferences opens", zelto.wait_dialog("Preferences"))
         c.check("Preferences fills the work area", fills_work_area(places(zelto).get("dialog"), scroll_bar=True),
                 places(zelto))
         shoot(zelto, shots, "device", family, "preferences")
         if family == "PocketPC":
             zelto.drive("dialog-cmd", str(BROWSE))
-            c.require("the file picker opens", wait_dialog(zelto, "Open"))
+            c.require("the file picker opens", zelto.wait_dialog("Open"))
             c.check("the file picker fills the work area", fills_work_area(places(zelto).get("dialog")), places(zelto))
             shoot(zelto, shots, "device", family, "file-picker")
             zelto.drive("dialog-cmd", str(IDCANCEL))
-            c.require("the file picker closes", wait_dialog(zelto, "Preferences"))
+            c.require("the file picker closes", zelto.wait_dialog("Preferences"))
         zelto.drive("dialog-cmd", str(IDCANCEL))
         c.require("Preferences closes", wait_no_dialog(zelto))
 
         zelto.command(QUICK_HELP)
-        c.require("Quick Help opens", wait_dialog(zelto, "Zelto Quick Help"))
+        c.require("Quick Help opens", zelto.wait_dialog("Zelto Quick Help"))
         c.check("the help page fills the work area", fills_work_area(places(zelto).get("dialog")), places(zelto))
         shoot(zelto, shots, "device", family, "help")
         zelto.drive("dialog-cmd", str(IDOK))

@@ -25,6 +25,10 @@ from run_e2e import CONNECT, DISCONNECT, QUIT, connect, join, wait_count  # noqa
 NICK, PASSWORD = "quokka", "pw-Wombat-81"
 BURST = 90  # within one chat document: 200 lines clear it
 OURS, THEIRS = "numbat says hello over tls", "platypus answers in private"
+QUESTION_TITLE = "Certificate"
+NOT_ACCEPTED = "* Certificate not accepted; not connected"
+ACCEPT, REFUSE = 1, 2  # IDOK, IDCANCEL
+AFTER_RECONNECT_DELAY = 9  # the automatic attempt would have come after 6 s
 
 
 def tls_presets(tls_port, plain_port, pin=None):
@@ -109,10 +113,17 @@ def trusted(c, pki, shots):
             zelto.stop()
 
 
+def answer_question(c, zelto, answer, shots, what):
+    """The question whether to accept the refused certificate, answered."""
+    c.require("the user is asked whether to accept it", zelto.wait_dialog(QUESTION_TITLE, 30))
+    shoot(zelto, shots, what)
+    c.require("the answer is taken", zelto.drive("dialog-cmd", str(answer)).returncode == 0)
+
+
 def other_name(c, pki, shots):
     """A certificate from the trusted CA for another host name: refused, with
     the reason and the fingerprint, before anything of the sign-on went out;
-    the next automatic attempt is refused alike."""
+    the user is asked, answers No, and no attempt follows by itself."""
     with Ngircd(tls=pki.other_name, password=PASSWORD) as irc, RecordingProxy(irc.tls_port) as proxy:
         zelto = Zelto(settings=tls_presets(proxy.port, irc.port))
         try:
@@ -124,45 +135,52 @@ def other_name(c, pki, shots):
             system = zelto.views()[0][1]
             c.check("its fingerprint shown", f"* Its SHA-256 fingerprint: {readable(pki.other_name.fingerprint())}"
                     in system, system)
-            c.check("how to accept it", "store its fingerprint as the pin of this server's preset" in system, system)
+            c.check("how to accept it", "Choose Accept when asked to accept it: its fingerprint becomes the pin of this server's preset" in system, system)
             c.check("not connected", "* Connected to server" not in system, system)
             shoot(zelto, shots, "other-name")
-            c.check("the automatic attempt after the delay is refused alike", wait_count(zelto, refused, 2, 30),
-                    zelto.views())
-            zelto.command(DISCONNECT)
+            answer_question(c, zelto, REFUSE, shots, "question")
+            c.check("the refusal stands", zelto.wait_view(NOT_ACCEPTED, 15) is not None, zelto.views())
+            time.sleep(AFTER_RECONNECT_DELAY)
+            c.check("no attempt follows by itself", zelto.views()[0][1].count(refused) == 1 and
+                    len(proxy.recordings) == 1, zelto.views())
+            c.check("no pin stored", zelto.reg_values().get("TlsPin0", ("", ""))[1] == "", zelto.reg_values())
             no_sign_on_sent(c, proxy)
         finally:
             zelto.stop()
 
 
 def self_signed(c, pki, shots):
-    """A self-signed certificate: refused with its fingerprint; once the
-    fingerprint shown is stored as the preset's pin, accepted, and the chat
-    runs over it."""
+    """A self-signed certificate: refused with its fingerprint; the user
+    accepts it when asked, its fingerprint becomes the preset's pin, and the
+    chat runs over it, this time and after a restart."""
     with Ngircd(tls=pki.self_signed, password=PASSWORD) as irc, RecordingProxy(irc.tls_port) as proxy:
         zelto = Zelto(settings=tls_presets(proxy.port, irc.port))
         try:
             zelto.start()
+            bob = Peer(irc.port, "bob", password=PASSWORD)
+            bob.join("#chan")
             zelto.command(CONNECT)
             refused = f"* Certificate of {SERVER_NAME} refused: it was not issued by an authority this device trusts"
             c.require("refused with the reason", zelto.wait_view(refused, 30) is not None, zelto.views())
-            zelto.command(DISCONNECT)
             shown = re.search(r"\* Its SHA-256 fingerprint: ([0-9A-F:]+)", zelto.views()[0][1])
             c.require("its fingerprint shown", shown is not None, zelto.views()[0][1])
-            pin = shown.group(1)
-            c.check("the fingerprint is the certificate's", pin.replace(":", "") == pki.self_signed.fingerprint(),
-                    pin)
+            c.check("the fingerprint is the certificate's",
+                    shown.group(1).replace(":", "") == pki.self_signed.fingerprint(), shown.group(1))
             no_sign_on_sent(c, proxy)
 
-            # The user stores the fingerprint shown as the preset's pin.
-            zelto.drive("close")
-            c.require("closed for the change", zelto.wait_exit(30) is not None)
-            zelto.import_registry(f'[HKEY_CURRENT_USER\\Software\\Zelto]\n"TlsPin0"="{pin.lower()}"\n')
-            zelto.start()
-            bob = Peer(irc.port, "bob", password=PASSWORD)
-            bob.join("#chan")
-            connect(c, zelto, bob, nick=NICK)
+            answer_question(c, zelto, ACCEPT, shots, "question-yes")
+            stored = zelto.reg_values()
+            c.check("the fingerprint is the preset's pin and the active one",
+                    all(stored.get(name, ("", ""))[1] == pki.self_signed.fingerprint() for name in ("TlsPin0", "TlsPin")),
+                    {name: stored.get(name) for name in ("TlsPin0", "TlsPin")})
+            c.require("connected at once", zelto.wait_view("* Connected to server", 30) is not None, zelto.views())
             chat(c, zelto, bob)
+            zelto.command(QUIT)
+            c.require("Quit ends the program", zelto.wait_exit(30) is not None)
+
+            zelto.start()
+            connect(c, zelto, bob, nick=NICK)
+            c.check("no question after a restart", not zelto.wait_dialog(QUESTION_TITLE, 2))
             bob.close()
         finally:
             zelto.stop()
@@ -183,7 +201,7 @@ def main():
     checks = Checks("end to end (TLS)")
     checks.run("trusted certificate", trusted, pki, shots)
     checks.run("certificate for another host name", other_name, pki, shots)
-    checks.run("self-signed certificate, then pinned", self_signed, pki, shots)
+    checks.run("self-signed certificate, accepted when asked", self_signed, pki, shots)
     shutil.rmtree(pki.dir, ignore_errors=True)
     return checks.finish()
 

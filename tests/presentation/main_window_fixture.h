@@ -52,19 +52,21 @@ struct WireEvent {
 
 // The host and everything the presenters work with. The connection thread
 // runs only once StartConnectionThread is called.
-struct PresenterParts : MenuRefresh {
+struct PresenterParts : MenuRefresh, UserQuestions {
     explicit PresenterParts(TabHostWindow& host) : host(host) {}
     void UpdateMenus() override { ++menuUpdates; }
     void UpdateLastMessagesMenu() override { ++lastMessagesUpdates; }
+    void AskToAcceptCertificate() override { ++certificateQuestions; }
 
     TabHostWindow& host;
     ChatTabs& tabs = host.tabs;
     IrcConnection connection;
     Settings settings;
     ConnectionControl control{connection, settings};
-    PresenterContext context{tabs, connection, settings, control, *this, {}};
+    PresenterContext context{tabs, connection, settings, control, *this, *this, {}, {}};
     int menuUpdates = 0;
     int lastMessagesUpdates = 0;
+    int certificateQuestions = 0;
 };
 
 class MainWindow : public PresenterParts {

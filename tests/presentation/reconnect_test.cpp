@@ -121,3 +121,20 @@ TEST_CASE("a Disconnect during the wait before an automatic attempt calls the at
     CHECK(main.CountLines(L"System", CONNECTING) == 1);
     CHECK(main.control.Flags().retryCount == 1);
 }
+
+TEST_CASE("a refused certificate asks the user instead of trying again by itself") {
+    MainWindow main;
+    main.StartConnectionThread();
+    const std::wstring fingerprint(64, L'C');
+    main.DeliverTexts(IrcEventKind::ConnectionEnded, L"", L"", fingerprint.c_str());
+    CHECK_FALSE(main.control.IsReconnectPending());
+    CHECK(main.control.Flags().retryCount == 0);
+    CHECK(main.certificateQuestions == 1);
+    CHECK(main.context.refusedCertificate == fingerprint);
+    CHECK(main.CountLines(L"System", GIVEN_UP) == 0);
+
+    // Any other end keeps the reconnect rule.
+    main.DeliverTexts(IrcEventKind::ConnectionEnded);
+    CHECK(main.control.IsReconnectPending());
+    CHECK(main.certificateQuestions == 1);
+}

@@ -35,6 +35,9 @@ bool ContainsInCodePage(const std::vector<BYTE>& haystack, const std::wstring& t
     return Contains(haystack, narrow, length);
 }
 
+// A stored text without its terminating zero.
+std::wstring StoredText(const wchar_t* name) { return ReadStoredValue(name).text().c_str(); }
+
 }  // namespace
 
 TEST_CASE_FIXTURE(CleanProductKey, "first start writes exactly the read values with their defaults") {
@@ -381,4 +384,20 @@ TEST_CASE("the connection fields are copied as a whole while the window thread c
     }
     writer.join();
     CHECK(torn == 0);
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "an accepted certificate becomes the pin of the active server and its preset only") {
+    StoreNumber(L"aserv", 2);
+    Settings settings;
+    settings.load();
+    settings.pinCertificate(std::wstring(64, L'b'));
+
+    const std::wstring pin(64, L'B');
+    CHECK(settings.connectionFields().TlsPin == pin);
+    CHECK(StoredText(L"TlsPin") == pin);
+    CHECK(StoredText(L"TlsPin2") == pin);
+    CHECK(StoredText(L"TlsPin0").empty());
+    Settings reloaded;
+    reloaded.load();
+    CHECK(reloaded.connectionFields().TlsPin == pin);
 }

@@ -121,6 +121,15 @@ class Zelto:
     def command(self, number):
         return self.drive("cmd", str(number)).returncode == 0
 
+    def wait_dialog(self, title, timeout=15):
+        """True once the dialog in front has this title."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.drive("dialog-title").stdout.decode("utf-8", "replace").strip() == title:
+                return True
+            time.sleep(0.2)
+        return False
+
     def type_line(self, text):
         """Puts text into the input line and presses Enter through the message loop."""
         self.drive("input", text)

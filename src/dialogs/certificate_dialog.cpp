@@ -1,0 +1,48 @@
+#include "dialogs/certificate_dialog.h"
+
+#include "base/string_table.h"
+#include "dialog_ids.h"
+#include "resource_ids.h"
+
+namespace {
+
+// "AB:CD:...", with a space after every eighth byte so that the narrow screen
+// can wrap it.
+std::wstring WrappableFingerprint(const std::wstring& digits) {
+    std::wstring text;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        if (i) text += i % 16 == 0 ? L' ' : L':';
+        text += digits.substr(i, 2);
+    }
+    return text;
+}
+
+}  // namespace
+
+const CertificateDialog::Route CertificateDialog::MESSAGE_MAP[] = {
+    {WM_INITDIALOG, &CertificateDialog::OnInitDialog},
+    {WM_COMMAND, &CertificateDialog::OnCommand},
+};
+
+bool CertificateDialog::Run(HWND owner, const std::wstring& serverName, const std::wstring& fingerprint) {
+    question = FormatText(IDS_ACCEPT_CERT_QUESTION, serverName, WrappableFingerprint(fingerprint));
+    accepted = false;
+    RunModal(owner, IDD_CERTIFICATE_SP, IDD_CERTIFICATE_PPC);
+    return accepted;
+}
+
+LRESULT CertificateDialog::OnInitDialog(WPARAM, LPARAM) {
+    if (!PrepareForDevice(IDR_ACCEPT_REFUSE_BAR, IDR_ACCEPT_REFUSE_BAR)) return TRUE;
+    HWND text = Item(IDC_CERT_QUESTION);
+    FillClient(text);
+    SetWindowTextW(text, question.c_str());
+    return TRUE;
+}
+
+LRESULT CertificateDialog::OnCommand(WPARAM wParam, LPARAM) {
+    WORD command = LOWORD(wParam);
+    if (command != IDOK && command != IDCANCEL) return 0;
+    accepted = command == IDOK;
+    Close();
+    return 0;
+}
