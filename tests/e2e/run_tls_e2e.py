@@ -18,7 +18,7 @@ from harness.peer import Peer  # noqa: E402
 from harness.recording_proxy import RecordingProxy  # noqa: E402
 from harness.servers import Ngircd  # noqa: E402
 from harness.tls import (ALERT, APPLICATION_DATA, SERVER_NAME, TestPki, plain_text_problems,  # noqa: E402
-                         tls_records, trust_root)
+                         record_listing, tls_records, trust_root)
 from harness.zelto import Zelto  # noqa: E402
 from run_e2e import CONNECT, DISCONNECT, QUIT, connect, join, wait_count  # noqa: E402
 
@@ -99,6 +99,7 @@ def trusted(c, pki, shots):
                 found = [text for text in (NICK, PASSWORD, OURS, THEIRS, "PRIVMSG", "NICK ", "PASS ", "QUIT")
                          if text.encode() in data]
                 c.check(f"{name}: no nick, password, message or command in the clear", not found, found)
+            keep_capture(wire, shots)
             types, _ = tls_records(bytes(wire.from_client))
             c.check("zelto's last record is its close_notify after the QUIT", types[-1:] == [ALERT], types[-4:])
             values = zelto.reg_values()
@@ -184,6 +185,17 @@ def self_signed(c, pki, shots):
             bob.close()
         finally:
             zelto.stop()
+
+
+def keep_capture(wire, shots):
+    """The recorded session, record by record, for a reader."""
+    if not shots:
+        return
+    with open(os.path.join(shots, "tls-wire.txt"), "w") as f:
+        for name, data in (("zelto to server", wire.from_client), ("server to zelto", wire.from_server)):
+            problems = plain_text_problems(bytes(data))
+            f.write(f"{name}: {len(data)} bytes, {'TLS records only' if not problems else problems}\n")
+            f.write("".join(f"  {line}\n" for line in record_listing(bytes(data))))
 
 
 def shoot(zelto, shots, what):

@@ -146,6 +146,23 @@ def tls_records(data):
     return types, len(data) - offset
 
 
+RECORD_NAMES = {CHANGE_CIPHER_SPEC: "change_cipher_spec", ALERT: "alert", HANDSHAKE: "handshake",
+                APPLICATION_DATA: "application_data"}
+
+
+def record_listing(data):
+    """One line per record for a reader: its type, length and first bytes."""
+    lines, offset = [], 0
+    while offset + 5 <= len(data):
+        kind, length = data[offset], int.from_bytes(data[offset + 3:offset + 5], "big")
+        body = data[offset + 5:offset + 5 + length]
+        lines.append(f"{RECORD_NAMES.get(kind, kind):>18} {length:6} bytes  {body[:16].hex(' ')}")
+        offset += 5 + length
+    if offset < len(data):
+        lines.append(f"{len(data) - offset} bytes outside a record: {data[offset:offset + 16].hex(' ')}")
+    return lines
+
+
 def plain_text_problems(data):
     """What shows one direction of a connection is not TLS throughout: bytes
     outside records, records of no TLS type, or anything but encrypted
