@@ -40,9 +40,10 @@ LRESULT CertificateDialog::OnInitDialog(WPARAM, LPARAM) {
 }
 
 LRESULT CertificateDialog::OnCommand(WPARAM wParam, LPARAM) {
+    // Only the Accept key accepts: the title bar's OK and Back refuse.
     WORD command = LOWORD(wParam);
-    if (command != IDOK && command != IDCANCEL) return 0;
-    accepted = command == IDOK;
+    if (command != IDYES && command != IDNO && command != IDOK && command != IDCANCEL) return 0;
+    accepted = command == IDYES;
     Close();
     return 0;
 }

@@ -5,7 +5,7 @@
 
 // "Certificate": whether to accept a server certificate the system's check
 // refused, with its fingerprint, over the whole screen; "Accept" and "Refuse"
-// on the soft keys, Back refuses.
+// on the soft keys; Back and the title bar's OK refuse.
 class CertificateDialog : public ModalDialog<CertificateDialog> {
 public:
     // Shows the dialog modally over owner; true when the user accepted.

@@ -6,11 +6,11 @@
 
 using namespace dialog_driver;
 
-TEST_CASE("Certificate shows the server and a wrappable fingerprint; only Accept accepts") {
+TEST_CASE("Certificate shows the server and a wrappable fingerprint; only the Accept key accepts") {
     DialogHost host;
     const std::wstring digits = L"0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
     ForEachFamily([&](bool smartphone) {
-        for (int closer : {IDOK, IDCANCEL}) {
+        for (int closer : {IDYES, IDNO, IDOK, IDCANCEL}) {
             CAPTURE(smartphone);
             CAPTURE(closer);
             CertificateDialog dialog;
@@ -30,7 +30,7 @@ TEST_CASE("Certificate shows the server and a wrappable fingerprint; only Accept
                                         Command(window, closer);
                                     });
             CHECK(outcome.closedByItself);
-            CHECK(accepted == (closer == IDOK));
+            CHECK(accepted == (closer == IDYES));
             CHECK(caption == L"Certificate");
             CHECK(question.find(L"The certificate of irc.example could not be verified") == 0);
             CHECK(question.find(L"01:23:45:67:89:AB:CD:EF 01:23:45:67:89:AB:CD:EF 01:23") != std::wstring::npos);

@@ -27,7 +27,7 @@ BURST = 90  # within one chat document: 200 lines clear it
 OURS, THEIRS = "numbat says hello over tls", "platypus answers in private"
 QUESTION_TITLE = "Certificate"
 NOT_ACCEPTED = "* Certificate not accepted; not connected"
-ACCEPT, REFUSE = 1, 2  # IDOK, IDCANCEL
+ACCEPT, REFUSE = 6, 7  # the soft keys' commands, IDYES and IDNO
 AFTER_RECONNECT_DELAY = 9  # the automatic attempt would have come after 6 s
 
 
@@ -124,9 +124,10 @@ def answer_question(c, zelto, answer, shots, what):
 def other_name(c, pki, shots):
     """A certificate from the trusted CA for another host name: refused, with
     the reason and the fingerprint, before anything of the sign-on went out;
-    the user is asked, answers No, and no attempt follows by itself."""
+    the user is asked, refuses, and no attempt follows by itself. On Pocket
+    PC, where the question has the title bar's OK too."""
     with Ngircd(tls=pki.other_name, password=PASSWORD) as irc, RecordingProxy(irc.tls_port) as proxy:
-        zelto = Zelto(settings=tls_presets(proxy.port, irc.port))
+        zelto = Zelto(family="PocketPC", settings=tls_presets(proxy.port, irc.port))
         try:
             trust_root(zelto.env, pki.ca)
             zelto.start()
@@ -138,9 +139,9 @@ def other_name(c, pki, shots):
                     in system, system)
             c.check("how to accept it", "Choose Accept when asked to accept it: its fingerprint becomes the pin of this server's preset" in system, system)
             c.check("not connected", "* Connected to server" not in system, system)
-            shoot(zelto, shots, "other-name")
-            answer_question(c, zelto, REFUSE, shots, "question")
+            answer_question(c, zelto, REFUSE, shots, "question-PocketPC")
             c.check("the refusal stands", zelto.wait_view(NOT_ACCEPTED, 15) is not None, zelto.views())
+            shoot(zelto, shots, "other-name")
             time.sleep(AFTER_RECONNECT_DELAY)
             c.check("no attempt follows by itself", zelto.views()[0][1].count(refused) == 1 and
                     len(proxy.recordings) == 1, zelto.views())
@@ -169,7 +170,7 @@ def self_signed(c, pki, shots):
                     shown.group(1).replace(":", "") == pki.self_signed.fingerprint(), shown.group(1))
             no_sign_on_sent(c, proxy)
 
-            answer_question(c, zelto, ACCEPT, shots, "question-yes")
+            answer_question(c, zelto, ACCEPT, shots, "question-Smartphone")
             stored = zelto.reg_values()
             c.check("the fingerprint is the preset's pin and the active one",
                     all(stored.get(name, ("", ""))[1] == pki.self_signed.fingerprint() for name in ("TlsPin0", "TlsPin")),
