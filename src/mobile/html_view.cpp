@@ -29,13 +29,16 @@ void HtmlView::AddStyleSheet(const std::wstring& sheet) {
 
 void HtmlView::Append(const std::wstring& text, bool asHtml) {
     int changedFrom = layout_.Lines().empty() ? 0 : layout_.Lines().back().y;
+    size_t before = document_.Content().size();
     document_.Append(text, asHtml);
+    // Markup without text ("<span></span>") shows nothing new: nothing to draw.
+    if (document_.Content().size() == before) return;
     layout_.Extend(document_, fonts_);
     UpdateScrollBar();
     if (pendingTop_ >= pendingBottom_) pendingTop_ = changedFrom;
     pendingTop_ = std::min(pendingTop_, changedFrom);
     pendingBottom_ = std::max(pendingBottom_, layout_.TotalHeight());
-    ScheduleScreenUpdate();
+    ScheduleFrame();
 }
 
 void HtmlView::Resize(int width, int height) {
@@ -96,24 +99,44 @@ void HtmlView::ScrollTo(int y) {
     if (target == scrollY_) return;
     scrollY_ = target;
     UpdateScrollBar();
-    ScheduleScreenUpdate();
+    ScheduleFrame();
 }
 
-void HtmlView::ScheduleScreenUpdate() {
-    if (!screenDue_ && SetTimer(pane_, SCREEN_TIMER, SCREEN_DELAY_MS, nullptr)) screenDue_ = true;
-    if (!screenDue_) UpdateScreen();  // no timer to be had: keep the screen right at once
+// After a quiet spell the next paint draws the frame (a paint without an
+// invalid area costs no timer); within FRAME_MS of the last frame a timer
+// waits for the rest of the interval.
+void HtmlView::ScheduleFrame() {
+    if (frameDue_) return;
+    DWORD sinceLast = GetTickCount() - lastFrame_;
+    if (sinceLast >= FRAME_MS) {
+        frameDue_ = RedrawWindow(pane_, nullptr, nullptr, RDW_INTERNALPAINT) != FALSE;
+    } else if (SetTimer(pane_, FRAME_TIMER, FRAME_MS - sinceLast, nullptr)) {
+        frameDue_ = frameTimer_ = true;
+    }
+    if (!frameDue_) DrawFrame();  // neither to be had: keep the screen right at once
+}
+
+void HtmlView::DrawDueFrame() {
+    if (frameDue_) DrawFrame();
+}
+
+void HtmlView::DrawFrame() {
+    if (frameTimer_) KillTimer(pane_, FRAME_TIMER);
+    frameDue_ = frameTimer_ = false;
+    lastFrame_ = GetTickCount();
+    UpdateScreen();
+    GiveScrollBar(ScrollBarState());
+    RedrawChangedScrollBar();
 }
 
 // Everything on screen is redrawn at the next paint, at whatever shownY_ is
 // then; the pending parts are covered by it.
 void HtmlView::InvalidateAll() {
     InvalidateRect(pane_, nullptr, FALSE);
-    ScheduleScreenUpdate();
+    ScheduleFrame();
 }
 
 void HtmlView::UpdateScreen() {
-    KillTimer(pane_, SCREEN_TIMER);
-    screenDue_ = false;
     int delta = shownY_ - scrollY_;
     shownY_ = scrollY_;
     if (delta != 0 && std::abs(delta) < viewHeight_)
@@ -142,13 +165,13 @@ bool HtmlView::BarDisabledFor(const SCROLLINFO& info) {
 }
 
 void HtmlView::UpdateScrollBar() {
-    // Drawing the bar costs far more than a line of text, so a burst of lines
-    // redraws it once, a moment after the first of them. Greying it out or
-    // back costs as much and is drawn at once, so that change waits for the
-    // redraw too: a document reset in a flood fills the view again long before.
-    if (!scrollBarDue_ && SetTimer(pane_, SCROLL_BAR_TIMER, SCROLL_BAR_DELAY_MS, nullptr)) scrollBarDue_ = true;
+    // The bar's state follows at once; drawing it costs far more than a line
+    // of text, so its picture waits for the frame. Greying it out or back is
+    // drawn at once, so that change waits for the frame too: a document reset
+    // in a flood fills the view again long before.
+    ScheduleFrame();
     SCROLLINFO info = ScrollBarState();
-    if (scrollBarDue_ && BarDisabledFor(info) != barDisabled_) return;
+    if (frameDue_ && BarDisabledFor(info) != barDisabled_) return;
     GiveScrollBar(info);
 }
 
@@ -157,11 +180,20 @@ void HtmlView::GiveScrollBar(const SCROLLINFO& info) {
     barDisabled_ = BarDisabledFor(info);
 }
 
-void HtmlView::RedrawScrollBar() {
-    KillTimer(pane_, SCROLL_BAR_TIMER);
-    scrollBarDue_ = false;
-    GiveScrollBar(ScrollBarState());
-    RedrawWindow(pane_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+HtmlView::BarPicture HtmlView::CurrentBarPicture() const {
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof(bar);
+    if (!GetScrollBarInfo(pane_, OBJID_VSCROLL, &bar)) return BarPicture{};
+    return BarPicture{bar.xyThumbTop, bar.xyThumbBottom, bar.rgstate[0]};
+}
+
+// Most lines move the thumb by less than a pixel: the bar is drawn again only
+// when what it shows changed.
+void HtmlView::RedrawChangedScrollBar() {
+    BarPicture picture = CurrentBarPicture();
+    if (picture == drawnBar_) return;
+    drawnBar_ = picture;
+    SendMessageW(pane_, WM_NCPAINT, 1, 0);
 }
 
 size_t HtmlView::TextLength() const {

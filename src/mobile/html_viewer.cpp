@@ -92,6 +92,7 @@ LRESULT CALLBACK ViewerProc(HWND viewer, UINT message, WPARAM wParam, LPARAM lPa
 // --- the inner window: drawing, scrolling and keys ---
 
 LRESULT OnPaint(HWND pane, HtmlView& view, WPARAM, LPARAM) {
+    view.DrawDueFrame();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(pane, &paint);
     if (dc) view.Paint(dc, paint.rcPaint);
@@ -150,15 +151,9 @@ LRESULT OnMouseWheel(HWND, HtmlView& view, WPARAM wParam, LPARAM) {
 }
 
 LRESULT OnPaneTimer(HWND pane, HtmlView& view, WPARAM timer, LPARAM lParam) {
-    if (timer == HtmlView::SCROLL_BAR_TIMER) {
-        view.RedrawScrollBar();
-        return 0;
-    }
-    if (timer == HtmlView::SCREEN_TIMER) {
-        view.UpdateScreen();
-        return 0;
-    }
-    return DefWindowProcW(pane, WM_TIMER, timer, lParam);
+    if (timer != HtmlView::FRAME_TIMER) return DefWindowProcW(pane, WM_TIMER, timer, lParam);
+    view.DrawDueFrame();
+    return 0;
 }
 
 LRESULT OnGetDialogCode(HWND, HtmlView&, WPARAM, LPARAM) {

@@ -2,25 +2,9 @@
 
 #include <string>
 
-#include "chat/chat_document.h"
 #include "chat/viewer_probe.h"
 
 namespace {
-
-struct Viewer {
-    HWND window = nullptr;
-    Viewer(int width, int height, const wchar_t* sheet = CHAT_STYLE) {
-        REQUIRE(InitHTMLControl(GetModuleHandleW(nullptr)));
-        window = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-        REQUIRE(window);
-        SendMessageW(window, VIEWER_CLEAR, 0, 0);
-        if (sheet) SendMessageW(window, VIEWER_ADD_STYLE, 0, reinterpret_cast<LPARAM>(sheet));
-        Append(window, DOCUMENT_HEAD);
-    }
-    ~Viewer() { DestroyWindow(window); }
-    int ContentHeight() const { return SettledScrollState(window).nMax + 1; }
-};
 
 std::wstring Words(int count) {
     std::wstring text;
