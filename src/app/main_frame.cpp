@@ -7,6 +7,7 @@
 #include "app/thread_wait.h"
 #include "irc/connection_thread.h"
 #include "irc/core/irc_event.h"
+#include "mobile/caret_timeout.h"
 #include "mobile/soft_key_bar.h"
 #include "presentation/line_formatter.h"
 #include "resource_ids.h"
@@ -153,6 +154,7 @@ void MainFrame::CreateInputLine() {
                                 clientWidth, inputHeight, window, reinterpret_cast<HMENU>(INPUT_EDIT_ID),
                                 GetModuleHandleW(nullptr), nullptr);
     AcceptInputModes(inputEdit);
+    EnableCaretTimeout(inputEdit);
     inputFont = CreateFaceFont(L"Verdana", -12);
     SendMessageW(inputEdit, WM_SETFONT, reinterpret_cast<WPARAM>(inputFont.get()), TRUE);
 }
