@@ -45,7 +45,7 @@ import clients  # noqa: E402
 import process_group  # noqa: E402
 
 CHANNEL = "#quiet"
-SETTLE_SECONDS = 5  # after joining, before anything is measured
+SETTLE_SECONDS = 10  # after starting or joining, before anything is measured
 
 
 def say(text):

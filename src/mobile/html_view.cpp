@@ -17,6 +17,7 @@ void HtmlView::Clear() {
     fonts_.ForgetStyles();
     layout_.Reset(viewWidth_ - 2 * MARGIN);
     scrollY_ = 0;
+    barNow_ = true;
     UpdateScrollBar();
     InvalidateAll();
 }
@@ -33,6 +34,7 @@ void HtmlView::Append(const std::wstring& text, bool asHtml) {
     document_.Append(text, asHtml);
     // Markup without text ("<span></span>") shows nothing new: nothing to draw.
     if (document_.Content().size() == before) return;
+    textGrew_ = true;
     layout_.Extend(document_, fonts_);
     UpdateScrollBar();
     if (pendingTop_ >= pendingBottom_) pendingTop_ = changedFrom;
@@ -45,6 +47,7 @@ void HtmlView::Resize(int width, int height) {
     bool widthChanged = width != viewWidth_;
     viewWidth_ = width;
     viewHeight_ = height;
+    barNow_ = true;
     if (widthChanged) Relayout();
     ScrollTo(scrollY_);
     UpdateScrollBar();
@@ -97,6 +100,7 @@ void HtmlView::ScrollToThumb() {
 void HtmlView::ScrollTo(int y) {
     int target = std::clamp(y, 0, MaxScroll());
     if (target == scrollY_) return;
+    if (target != MaxScroll()) barNow_ = true;  // following the end is part of the text coming in
     scrollY_ = target;
     UpdateScrollBar();
     ScheduleFrame();
@@ -127,6 +131,7 @@ void HtmlView::DrawFrame() {
     UpdateScreen();
     GiveScrollBar(ScrollBarState());
     RedrawChangedScrollBar();
+    textGrew_ = barNow_ = false;
 }
 
 // Everything on screen is redrawn at the next paint, at whatever shownY_ is
@@ -187,12 +192,29 @@ HtmlView::BarPicture HtmlView::CurrentBarPicture() const {
     return BarPicture{bar.xyThumbTop, bar.xyThumbBottom, bar.rgstate[0]};
 }
 
-// Most lines move the thumb by less than a pixel: the bar is drawn again only
-// when what it shows changed.
 void HtmlView::RedrawChangedScrollBar() {
     BarPicture picture = CurrentBarPicture();
     if (picture == drawnBar_) return;
+    DWORD sinceDrawn = GetTickCount() - lastBarDraw_;
+    if (textGrew_ && !barNow_ && sinceDrawn < BAR_SETTLE_MS) {
+        if (!barTimer_ && SetTimer(pane_, BAR_TIMER, BAR_SETTLE_MS - sinceDrawn, nullptr)) barTimer_ = true;
+        if (barTimer_) return;
+    }
+    DrawBar(picture);
+}
+
+void HtmlView::DrawSettledBar() {
+    KillTimer(pane_, BAR_TIMER);
+    barTimer_ = false;
+    BarPicture picture = CurrentBarPicture();
+    if (picture != drawnBar_) DrawBar(picture);
+}
+
+void HtmlView::DrawBar(const BarPicture& picture) {
+    if (barTimer_) KillTimer(pane_, BAR_TIMER);
+    barTimer_ = false;
     drawnBar_ = picture;
+    lastBarDraw_ = GetTickCount();
     SendMessageW(pane_, WM_NCPAINT, 1, 0);
 }
 

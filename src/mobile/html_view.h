@@ -6,7 +6,10 @@
 // most one every FRAME_MS, so a flood of lines that each scroll to the end
 // costs one scroll and one paint per frame, not one per line. The first change
 // after a quiet spell is drawn with the next paint, without waiting for a
-// timer; a hidden view draws nothing until it is shown.
+// timer; a hidden view draws nothing until it is shown. The scroll bar is drawn
+// again only when its picture changed; a change that only new text brought
+// (the thumb shrinking by a pixel as a line comes in) waits until BAR_SETTLE_MS
+// after the bar's last drawing, since drawing the bar costs many times a line.
 #include <windows.h>
 
 #include <string>
@@ -44,10 +47,14 @@ public:
     // the scroll position when a frame is due (FRAME_TIMER fired, or the pane
     // is about to be painted).
     void DrawDueFrame();
+    // Draws the scroll bar if its picture is behind (BAR_TIMER fired).
+    void DrawSettledBar();
 
     static constexpr int MARGIN = 2;
     static constexpr UINT_PTR FRAME_TIMER = 2;
     static constexpr UINT FRAME_MS = 40;
+    static constexpr UINT_PTR BAR_TIMER = 3;
+    static constexpr UINT BAR_SETTLE_MS = 3000;
 
 private:
     // What the scroll bar shows: its thumb and its state bits.
@@ -58,6 +65,7 @@ private:
         bool operator==(const BarPicture& other) const {
             return thumbTop == other.thumbTop && thumbBottom == other.thumbBottom && state == other.state;
         }
+        bool operator!=(const BarPicture& other) const { return !(*this == other); }
     };
 
     int MaxScroll() const;
@@ -66,6 +74,7 @@ private:
     void GiveScrollBar(const SCROLLINFO& info);
     BarPicture CurrentBarPicture() const;
     void RedrawChangedScrollBar();
+    void DrawBar(const BarPicture& picture);
     int LineStep() const;
     void UpdateScrollBar();
     void Relayout();
@@ -83,6 +92,12 @@ private:
     int scrollY_ = 0;
     bool barDisabled_ = false;  // as last given to the bar; a new bar is enabled
     BarPicture drawnBar_;       // as last drawn by this view
+    DWORD lastBarDraw_ = 0;     // GetTickCount() then
+    bool barTimer_ = false;     // BAR_TIMER is running
+    // Since the last frame: text came in; the bar must follow at once (a
+    // reset, a new size, a scroll to another place than the end).
+    bool textGrew_ = false;
+    bool barNow_ = false;
     // What the pane's pixels show: the document scrolled to shownY_. Parts of
     // the document that changed since, in document y, are pending.
     int shownY_ = 0;

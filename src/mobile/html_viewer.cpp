@@ -151,9 +151,11 @@ LRESULT OnMouseWheel(HWND, HtmlView& view, WPARAM wParam, LPARAM) {
 }
 
 LRESULT OnPaneTimer(HWND pane, HtmlView& view, WPARAM timer, LPARAM lParam) {
-    if (timer != HtmlView::FRAME_TIMER) return DefWindowProcW(pane, WM_TIMER, timer, lParam);
-    view.DrawDueFrame();
-    return 0;
+    switch (timer) {
+    case HtmlView::FRAME_TIMER: view.DrawDueFrame(); return 0;
+    case HtmlView::BAR_TIMER: view.DrawSettledBar(); return 0;
+    default: return DefWindowProcW(pane, WM_TIMER, timer, lParam);
+    }
 }
 
 LRESULT OnGetDialogCode(HWND, HtmlView&, WPARAM, LPARAM) {

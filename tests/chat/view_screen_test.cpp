@@ -63,12 +63,14 @@ TEST_CASE("the screen catches up with the document and the scroll position withi
         Burst(view);
         CHECK(ScreenIsCurrent(view));
     }
-    SUBCASE("lines now and then, each after a quiet spell") {
+    SUBCASE("lines now and then, each after a quiet spell; the bar within its settling time") {
         for (int n = 0; n < 12; ++n) {
             Sleep(HtmlView::FRAME_MS + 10);
             ArriveAndFollow(view, n);
             PumpMessages();
         }
+        Sleep(HtmlView::BAR_SETTLE_MS);
+        PumpMessages();
         CHECK(ScreenIsCurrent(view));
     }
     SUBCASE("keys scroll back through the text") {
