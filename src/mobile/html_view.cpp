@@ -17,7 +17,6 @@ void HtmlView::Clear() {
     fonts_.ForgetStyles();
     layout_.Reset(viewWidth_ - 2 * MARGIN);
     scrollY_ = 0;
-    barNow_ = true;
     UpdateScrollBar();
     InvalidateAll();
 }
@@ -102,22 +101,25 @@ void HtmlView::ScrollTo(int y) {
     if (target == scrollY_) return;
     if (target != MaxScroll()) barNow_ = true;  // following the end is part of the text coming in
     scrollY_ = target;
-    UpdateScrollBar();
+    GiveScrollBar(ScrollBarState());  // whoever scrolls reads the new position back at once
     ScheduleFrame();
 }
 
-// After a quiet spell the next paint draws the frame (a paint without an
-// invalid area costs no timer); within FRAME_MS of the last frame a timer
-// waits for the rest of the interval.
+// After a quiet spell the frame follows at once; within FRAME_MS of the last
+// frame it waits for the rest of the interval. A hidden view draws its frame
+// when it is shown (showing it paints it whole).
 void HtmlView::ScheduleFrame() {
     if (frameDue_) return;
-    DWORD sinceLast = GetTickCount() - lastFrame_;
-    if (sinceLast >= FRAME_MS) {
-        frameDue_ = RedrawWindow(pane_, nullptr, nullptr, RDW_INTERNALPAINT) != FALSE;
-    } else if (SetTimer(pane_, FRAME_TIMER, FRAME_MS - sinceLast, nullptr)) {
-        frameDue_ = frameTimer_ = true;
+    if (!IsWindowVisible(pane_)) {
+        frameDue_ = true;
+        return;
     }
-    if (!frameDue_) DrawFrame();  // neither to be had: keep the screen right at once
+    DWORD sinceLast = GetTickCount() - lastFrame_;
+    UINT wait = sinceLast >= FRAME_MS ? USER_TIMER_MINIMUM : FRAME_MS - sinceLast;
+    if (SetTimer(pane_, FRAME_TIMER, wait, nullptr))
+        frameDue_ = frameTimer_ = true;
+    else
+        DrawFrame();  // no timer to be had: keep the screen right at once
 }
 
 void HtmlView::DrawDueFrame() {
@@ -170,10 +172,10 @@ bool HtmlView::BarDisabledFor(const SCROLLINFO& info) {
 }
 
 void HtmlView::UpdateScrollBar() {
-    // The bar's state follows at once; drawing it costs far more than a line
-    // of text, so its picture waits for the frame. Greying it out or back is
-    // drawn at once, so that change waits for the frame too: a document reset
-    // in a flood fills the view again long before.
+    // The bar's state follows the text at once; drawing it costs far more than
+    // a line of text, so its picture waits for the frame. Greying it out or
+    // back is drawn at once, so that change waits for the frame too: a
+    // document reset in a flood fills the view again long before.
     ScheduleFrame();
     SCROLLINFO info = ScrollBarState();
     if (frameDue_ && BarDisabledFor(info) != barDisabled_) return;
@@ -181,8 +183,10 @@ void HtmlView::UpdateScrollBar() {
 }
 
 void HtmlView::GiveScrollBar(const SCROLLINFO& info) {
+    bool disabled = BarDisabledFor(info);
     SetScrollInfo(pane_, SB_VERT, &info, FALSE);
-    barDisabled_ = BarDisabledFor(info);
+    if (disabled != barDisabled_) drawnBar_ = CurrentBarPicture();  // drawn at once, thumb and all
+    barDisabled_ = disabled;
 }
 
 HtmlView::BarPicture HtmlView::CurrentBarPicture() const {

@@ -5,8 +5,8 @@
 // change at once; the pixels and the scroll bar's picture follow in frames, at
 // most one every FRAME_MS, so a flood of lines that each scroll to the end
 // costs one scroll and one paint per frame, not one per line. The first change
-// after a quiet spell is drawn with the next paint, without waiting for a
-// timer; a hidden view draws nothing until it is shown. The scroll bar is drawn
+// after a quiet spell is drawn at once; a hidden view draws nothing until it is
+// shown. The scroll bar is drawn
 // again only when its picture changed; a change that only new text brought
 // (the thumb shrinking by a pixel as a line comes in) waits until BAR_SETTLE_MS
 // after the bar's last drawing, since drawing the bar costs many times a line.
@@ -94,8 +94,8 @@ private:
     BarPicture drawnBar_;       // as last drawn by this view
     DWORD lastBarDraw_ = 0;     // GetTickCount() then
     bool barTimer_ = false;     // BAR_TIMER is running
-    // Since the last frame: text came in; the bar must follow at once (a
-    // reset, a new size, a scroll to another place than the end).
+    // Since the last frame: text came in (a reset in a flood included); the
+    // bar must follow at once (a new size, a scroll to another place than the end).
     bool textGrew_ = false;
     bool barNow_ = false;
     // What the pane's pixels show: the document scrolled to shownY_. Parts of
@@ -103,7 +103,7 @@ private:
     int shownY_ = 0;
     int pendingTop_ = 0;
     int pendingBottom_ = 0;
-    bool frameDue_ = false;    // a paint or FRAME_TIMER will draw the next frame
+    bool frameDue_ = false;    // FRAME_TIMER, or the paint when the view is shown, will draw the next frame
     bool frameTimer_ = false;  // FRAME_TIMER is running
     DWORD lastFrame_ = 0;      // GetTickCount() when the last frame was drawn
 };
