@@ -9,7 +9,8 @@ Prints, with the machine's load at each step:
   - Wine's floor: a hidden-window Wine program (tests/tools/keepalive.cpp) idle
     in a copy of the same prefix, on the same X server: CPU ms per second;
   - idle: CPU ms and wake-ups (voluntary context switches) per second while
-    connected to a quiet channel;
+    connected to a quiet channel, half measured before the trickle and half
+    after (Wine's own floor drifts with the machine's load);
   - a trickle of one message per second: CPU ms and context switches per
     message over the idle cost, the last message's delayed work included;
   - what Zelto's threads, its wineserver and the X server do per message:
@@ -143,7 +144,7 @@ def over_idle(busy, busy_seconds, idle, idle_seconds, count):
 
 
 def print_figures(started, idle, idle_seconds, idle_load, busy, busy_seconds, busy_load, count):
-    say(f"Idle {idle_seconds} s in a quiet channel ({idle_load}):")
+    say(f"Idle {idle_seconds} s in a quiet channel, half before and half after the trickle ({idle_load}):")
     for client in started:
         span = idle[client.name]
         own = process_group.total(span, client.main_roles)
@@ -259,11 +260,15 @@ def main():
         try:
             start_clients(server, kinds, ticker, args.sound, started)
             groups = {client.name: client.group() for client in started}
-            idle, idle_load = measure_idle(groups, args.idle)
+            # Idle before and after the trickle: Wine's own floor drifts with the machine's load.
+            before, before_load = measure_idle(groups, args.idle)
             busy, busy_seconds, busy_load = measure_trickle(groups, ticker, args.messages)
+            after, after_load = measure_idle(groups, args.idle)
+            idle = {name: {role: before[name][role] + after[name][role] for role in before[name]} for name in before}
+            idle_load = f"{before_load}; after: {after_load}"
             for group in groups.values():
                 group.close()
-            print_figures(started, idle, args.idle, idle_load, busy, busy_seconds, busy_load, args.messages)
+            print_figures(started, idle, 2 * args.idle, idle_load, busy, busy_seconds, busy_load, args.messages)
             zelto = next((c for c in started if c.name == "zelto"), None)
             if zelto and args.traced_messages:
                 roles = zelto.roles()
