@@ -37,6 +37,13 @@ CaretLook Watch(HWND edit, const RECT& place) {
     return look;
 }
 
+// Blinking now, and steady once the timeout has passed.
+void CheckBlinksThenRests(HWND edit, const RECT& place) {
+    CHECK(Watch(edit, place).Blinks());
+    PumpMessages(TIMEOUT_MS);
+    CHECK(Watch(edit, place).Steady());
+}
+
 }  // namespace
 
 TEST_CASE("the caret stops blinking a while after the last key, stays shown, and blinks again on the next key") {
@@ -45,10 +52,7 @@ TEST_CASE("the caret stops blinking a while after the last key, stays shown, and
     PumpMessages(50);
     RECT place = CaretPlace(owner.edit);
     REQUIRE(place.bottom > place.top);
-
-    CHECK(Watch(owner.edit, place).Blinks());
-    PumpMessages(TIMEOUT_MS);
-    CHECK(Watch(owner.edit, place).Steady());
+    CheckBlinksThenRests(owner.edit, place);
 
     SUBCASE("a key") {
         PostMessageW(owner.edit, WM_CHAR, L'a', 1);
@@ -56,9 +60,7 @@ TEST_CASE("the caret stops blinking a while after the last key, stays shown, and
         CHECK(WindowText(owner.edit) == "a");  // the key itself is not lost
         RECT moved = CaretPlace(owner.edit);
         CHECK(moved.left > place.left);
-        CHECK(Watch(owner.edit, moved).Blinks());
-        PumpMessages(TIMEOUT_MS);
-        CHECK(Watch(owner.edit, moved).Steady());
+        CheckBlinksThenRests(owner.edit, moved);
     }
     SUBCASE("a tap") {
         PostMessageW(owner.edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
