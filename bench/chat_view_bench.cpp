@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_values.h"
-#include "app/main_frame.h"
+#include "base/device_layout.h"
+#include "bench_clock.h"
+#include "chat/chat_tabs.h"
 #include "mobile/html_viewer.h"
 #include "presentation/line_formatter.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 const int CHECKPOINTS[] = {10, 1000, 100000};
 constexpr int WINDOW = 1000;  // appends measured up to each checkpoint (all of them before the first)
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void PumpMessages() {
     MSG message;
@@ -111,6 +101,19 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+constexpr int CLIENT_WIDTH = 240;
+constexpr int CLIENT_HEIGHT = 294;
+
+// A plain window hosting the tab set, as the main window does.
+struct BenchHost : TabHost {
+    HWND window = nullptr;
+    HWND HostWindow() const override { return window; }
+    SIZE ClientSize() const override { return {CLIENT_WIDTH, CLIENT_HEIGHT}; }
+    bool AutoScrollOn() const override { return true; }
+    void FocusInput() override {}
+    void RefreshMenus() override {}
+};
+
 }  // namespace
 
 int main() {
@@ -121,16 +124,13 @@ int main() {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = L"ZeltoBenchHost";
     RegisterClassW(&windowClass);
-    isSmartphone = true;
-    inputHeight = 20;
-    clientWidth = 240;
-    clientHeight = 294;
+    ChooseDevice(true);
 
-    MainFrame frame;
-    frame.window = CreateWindowExW(0, L"ZeltoBenchHost", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, clientWidth,
-                                   clientHeight, nullptr, nullptr, instance, nullptr);
-    ChatTabs& tabs = frame.tabs;
-    tabs.CreateStrip(frame.window, 345);
+    BenchHost host;
+    host.window = CreateWindowExW(0, L"ZeltoBenchHost", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, CLIENT_WIDTH,
+                                  CLIENT_HEIGHT, nullptr, nullptr, instance, nullptr);
+    ChatTabs tabs(host);
+    tabs.CreateStrip(host.window, 345);
     tabs.AddTab(SYSTEM_TAB);
     tabs.SelectTab(0);
     PumpMessages();
@@ -143,8 +143,8 @@ int main() {
         },
         [&](int n) { MeasureRepaint(tabs.TabView(0), n); });
 
-    HWND viewer = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 19, clientWidth,
-                                  clientHeight - 19 - inputHeight, nullptr, nullptr, instance, nullptr);
+    HWND viewer = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 19, CLIENT_WIDTH,
+                                  CLIENT_HEIGHT - 19 - Device().inputHeight, nullptr, nullptr, instance, nullptr);
     ChatTab direct;  // for its document set-up only: head and style sheet
     direct.view = viewer;
     tabs.ResetDocument(direct);
@@ -158,7 +158,6 @@ int main() {
 
     DestroyWindow(viewer);
     tabs.DestroyViews();
-    DestroyWindow(frame.window);
-    frame.window = nullptr;
+    DestroyWindow(host.window);
     return 0;
 }

@@ -27,3 +27,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endif()
+
+# A sign-on over a real socket with the core's steps, run by the end-to-end
+# account test against real servers.
+add_executable(sign_on_probe ${CMAKE_SOURCE_DIR}/tests/e2e/native/sign_on_probe.cpp)
+target_include_directories(sign_on_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(sign_on_probe PRIVATE zelto_core)

@@ -4,7 +4,7 @@ enable_language(RC)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-cast-function-type)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-set(ZELTO_SYSTEM_LIBS comctl32 ws2_32 crypt32 winmm shell32 comdlg32 gdi32 user32 advapi32 ole32 shlwapi synchronization)
+set(ZELTO_SYSTEM_LIBS comctl32 ws2_32 secur32 crypt32 winmm shell32 comdlg32 gdi32 user32 advapi32 ole32 shlwapi synchronization usp10)
 set(ZELTO_STATIC_FLAGS -static -static-libgcc -static-libstdc++)
 
 add_library(zelto_core STATIC ${ZELTO_CORE_SOURCES})
@@ -28,6 +28,16 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/resources/zelto.rc PROPERTIE
 add_executable(zelto WIN32 ${CMAKE_SOURCE_DIR}/src/app/win_main.cpp $<TARGET_OBJECTS:zelto_resources>)
 target_link_libraries(zelto PRIVATE zelto_lib)
 target_link_options(zelto PRIVATE -municode ${ZELTO_STATIC_FLAGS})
+
+# The program once more with its entry point built with ZELTO_TEST_SEAMS: the
+# same code, except that the link watch's times are read from the test
+# prefix's registry, so the end-to-end test of a dead link takes seconds. It
+# lives among the tests and is never shipped.
+add_executable(zelto_test_seams WIN32 ${CMAKE_SOURCE_DIR}/src/app/win_main.cpp $<TARGET_OBJECTS:zelto_resources>)
+target_compile_definitions(zelto_test_seams PRIVATE ZELTO_TEST_SEAMS)
+target_link_libraries(zelto_test_seams PRIVATE zelto_lib)
+target_link_options(zelto_test_seams PRIVATE -municode ${ZELTO_STATIC_FLAGS})
+set_target_properties(zelto_test_seams PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
 # The help file stands beside the program.
 add_custom_command(TARGET zelto POST_BUILD

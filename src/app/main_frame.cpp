@@ -1,29 +1,29 @@
 #include "app/main_frame.h"
 
-#include "app/font.h"
-#include "app/layout_values.h"
 #include "app/single_instance.h"
-#include "app/string_table.h"
-#include "app/thread_wait.h"
-#include "irc/connection_thread.h"
+#include "base/device_layout.h"
+#include "base/font.h"
+#include "base/string_table.h"
 #include "irc/core/irc_event.h"
+#include "irc/event_delivery.h"
+#include "irc/event_hand_over.h"
+#include "irc/sign_on_check.h"
 #include "mobile/caret_timeout.h"
 #include "mobile/soft_key_bar.h"
+#include "mobile/title_bar.h"
+#include "presentation/event_presenters.h"
+#include "presentation/input_line.h"
 #include "presentation/line_formatter.h"
 #include "resource_ids.h"
 #include "settings/traffic_counters.h"
 
 namespace {
 
-using Handler = LRESULT (MainFrame::*)(WPARAM, LPARAM);
+constexpr LPARAM BACK_KEY_TO_OWNER = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 
-struct MessageRoute {
-    UINT message;
-    Handler handler;
-};
+}  // namespace
 
-// Every message the main window handles; all others go to DefWindowProc.
-const MessageRoute MESSAGE_MAP[] = {
+const MainFrame::Route MainFrame::MESSAGE_MAP[] = {
     {WM_DESTROY, &MainFrame::OnDestroy},
     {WM_CREATE, &MainFrame::OnCreate},
     {WM_COMMAND, &MainFrame::OnCommand},
@@ -37,73 +37,25 @@ const MessageRoute MESSAGE_MAP[] = {
     {WM_LBUTTONDOWN, &MainFrame::OnLButtonDown},
 };
 
-constexpr DWORD CONNECTION_THREAD_STOP_MS = 10000;
-constexpr LPARAM BACK_KEY_TO_OWNER = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-
-}  // namespace
-
-MainFrame::MainFrame() : wakeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) { tabs.owner = this; }
-
-MainFrame::~MainFrame() {
-    wakeEvent.reset();
-    connectionThread.reset();
-}
-
-bool MainFrame::RegisterWindowClass(HINSTANCE instance) {
-    WNDCLASSW windowClass = {};
+bool MainFrame::RegisterWindowClass(HINSTANCE) {
+    WNDCLASSW windowClass = WindowClass(INSTANCE_GUID);
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &MainFrame::WindowProcedure;
-    windowClass.hInstance = instance;
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = INSTANCE_GUID;
-    return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    windowClass.hCursor = nullptr;
+    return RegisterClassOnce(windowClass);
 }
 
+// A top-level window of the handheld has no frame: the desktop adds a caption
+// and border to a plain visible window, and WS_POPUP is how it makes one
+// without. The title shows in the device's title bar instead.
 HWND MainFrame::CreateMainWindow(HINSTANCE instance, const RECT& area) {
     if (!RegisterWindowClass(instance)) return nullptr;
-    return CreateWindowExW(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_VISIBLE, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, this);
+    return Create(0, INSTANCE_GUID, MAIN_WINDOW_TITLE, WS_POPUP | WS_VISIBLE, area, nullptr);
 }
 
 bool MainFrame::PreTranslateMessage(MSG& message) {
     if (!window || !accelerators) return false;
     return TranslateAcceleratorW(window, accelerators, &message) != 0;
-}
-
-void MainFrame::WaitForConnectionThread() {
-    if (!connectionThread) return;
-    if (!WaitForThreadHandlingSentMessages(connectionThread.get(), CONNECTION_THREAD_STOP_MS))
-        TerminateThread(connectionThread.get(), 1);
-    connectionThread.reset();
-}
-
-LRESULT CALLBACK MainFrame::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* frame = static_cast<MainFrame*>(create->lpCreateParams);
-        frame->window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
-    }
-    auto* frame = reinterpret_cast<MainFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!frame) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        frame->window = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    bool handled = false;
-    LRESULT result = frame->HandleMessage(message, wParam, lParam, handled);
-    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT MainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    for (const MessageRoute& route : MESSAGE_MAP) {
-        if (route.message == message) {
-            handled = true;
-            return (this->*route.handler)(wParam, lParam);
-        }
-    }
-    return 0;
 }
 
 LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
@@ -112,6 +64,7 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     TrafficCounters::instance().load();
     accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
     if (!CreateSoftKeyBar()) return -1;
+    CreateTitleBar(window);
 
     RECT client = {};
     GetClientRect(window, &client);
@@ -120,12 +73,14 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     CreateInputLine();
 
     connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
-    connection.DropEventsWhen(&stopRequested);
     tabs.CreateStrip(window, STRIP_CONTROL_ID);
     tabs.AddTab(SYSTEM_TAB);
     tabs.SelectTab(0);
     tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatInfoLine(LoadText(IDS_WELCOME)));
     preferences.settings.load();
+    preferences.signOnCheck = [](const ConnectionFields& values) {
+        return SignOnProblemText(FindSignOnProblem(values));
+    };
     connection.Attach(window, WM_IRC_EVENT, preferences.settings.CodePage);
 
     sentLines.assign(SENT_LINES, std::wstring());
@@ -133,7 +88,7 @@ LRESULT MainFrame::OnCreate(WPARAM, LPARAM) {
     UpdateLastMessagesMenu();
     SetFocus(inputEdit);
     SHHandleWMSettingChange(window, 0, 0, &activateInfo);
-    StartConnectionThread();
+    control.Start(window);
     return 0;
 }
 
@@ -144,14 +99,15 @@ bool MainFrame::CreateSoftKeyBar() {
     bar.nToolBarId = IDR_MAINFRAME_BAR;
     bar.hInstRes = GetModuleHandleW(nullptr);
     if (!SHCreateMenuBar(&bar)) return false;
-    if (isSmartphone) SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK, BACK_KEY_TO_OWNER);
+    if (Device().isSmartphone) SendMessageW(bar.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK, BACK_KEY_TO_OWNER);
     return true;
 }
 
 void MainFrame::CreateInputLine() {
-    int y = isSmartphone ? clientHeight - inputHeight : clientHeight - 2 * inputHeight;
+    const DeviceLayout& device = Device();
+    int y = device.isSmartphone ? clientHeight - device.inputHeight : clientHeight - 2 * device.inputHeight;
     inputEdit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, y,
-                                clientWidth, inputHeight, window, reinterpret_cast<HMENU>(INPUT_EDIT_ID),
+                                clientWidth, device.inputHeight, window, reinterpret_cast<HMENU>(INPUT_EDIT_ID),
                                 GetModuleHandleW(nullptr), nullptr);
     AcceptInputModes(inputEdit);
     EnableCaretTimeout(inputEdit);
@@ -159,22 +115,22 @@ void MainFrame::CreateInputLine() {
     SendMessageW(inputEdit, WM_SETFONT, reinterpret_cast<WPARAM>(inputFont.get()), TRUE);
 }
 
-void MainFrame::StartConnectionThread() {
-    connectionThread.reset(CreateThread(nullptr, 0, &ConnectionThread, this, 0, nullptr));
+void MainFrame::FocusInput() {
+    if (inputEdit) SetFocus(inputEdit);
 }
 
+// The connection thread is told to stop before the views go, so nothing more
+// is presented; it is not waited for here.
 LRESULT MainFrame::OnDestroy(WPARAM, LPARAM) {
-    stopRequested = 1;
+    control.Stop();
     tabs.DestroyViews();
-    connection.Disconnect();
-    SetEvent(wakeEvent.get());
     TrafficCounters::instance().save();
     PostQuitMessage(0);
     return 0;
 }
 
 LRESULT MainFrame::OnSetFocus(WPARAM wParam, LPARAM lParam) {
-    if (isSmartphone)
+    if (Device().isSmartphone)
         SendMessageW(inputEdit, EM_SETINPUTMODE, 0, preferences.settings.T9 ? IM_AMBIG : IM_SPELL);
     else
         SHHandleWMActivate(window, wParam, lParam, &activateInfo, 0);
@@ -189,9 +145,8 @@ LRESULT MainFrame::OnHotKey(WPARAM wParam, LPARAM lParam) {
 
 LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
     if (wParam == RECONNECT_TIMER) {
-        connecting = 1;
-        KillTimer(window, RECONNECT_TIMER);
-        SetEvent(wakeEvent.get());
+        control.ReconnectTimerFired();
+        UpdateMenus();
         return 0;
     }
     KillTimer(window, SCROLL_TIMER);
@@ -200,13 +155,14 @@ LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
 }
 
 LRESULT MainFrame::OnSettingChange(WPARAM wParam, LPARAM lParam) {
-    if (!isSmartphone) SHHandleWMSettingChange(window, wParam, lParam, &activateInfo);
+    if (!Device().isSmartphone) SHHandleWMSettingChange(window, wParam, lParam, &activateInfo);
     return 0;
 }
 
 LRESULT MainFrame::OnSize(WPARAM, LPARAM lParam) {
+    const DeviceLayout& device = Device();
     int height = HIWORD(lParam);
-    if (!isSmartphone && !firstResizeSeen) height -= inputHeight;
+    if (!device.isSmartphone && !firstResizeSeen) height -= device.inputHeight;
     firstResizeSeen = true;
     clientWidth = LOWORD(lParam);
     clientHeight = height;
@@ -216,10 +172,11 @@ LRESULT MainFrame::OnSize(WPARAM, LPARAM lParam) {
     for (unsigned i = 0; i < tabs.count && batch; ++i) {
         if (HWND view = tabs.TabView(i))
             batch = DeferWindowPos(batch, view, nullptr, 0, STRIP_HEIGHT, clientWidth,
-                                   clientHeight - inputHeight - STRIP_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
+                                   clientHeight - device.inputHeight - STRIP_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (batch)
-        batch = DeferWindowPos(batch, inputEdit, nullptr, 0, clientHeight - inputHeight, clientWidth, inputHeight,
+        batch = DeferWindowPos(batch, inputEdit, nullptr, 0, clientHeight - device.inputHeight, clientWidth,
+                               device.inputHeight,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     if (batch) EndDeferWindowPos(batch);
     return 0;
@@ -227,5 +184,18 @@ LRESULT MainFrame::OnSize(WPARAM, LPARAM lParam) {
 
 LRESULT MainFrame::OnLButtonDown(WPARAM, LPARAM lParam) {
     tabs.StripClick(static_cast<short>(LOWORD(lParam)));
+    return 0;
+}
+
+LRESULT MainFrame::OnIrcEvent(WPARAM, LPARAM lParam) {
+    auto* event = reinterpret_cast<IrcEvent*>(lParam);
+    if (!event) return 0;
+    if (CompleteEvent(*event, preferences.settings.CodePage)) PresentEvent(context, *event);
+    // An own nick the server confirmed while Preferences is open is the one
+    // the form keeps unless the user typed another.
+    if (event->kind == IrcEventKind::NickChange) preferences.FollowOwnNick();
+    // Lets the connection thread go on with the next line at once.
+    Sleep(0);
+    ServeHandedEvents();
     return 0;
 }

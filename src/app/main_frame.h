@@ -1,36 +1,34 @@
 #pragma once
 // The program's one top-level window and the owner of the window thread's
-// state: tabs, input line, connection, connection thread and its flags,
-// settings and macros.
+// state: the tabs, the input line and its history, the connection and its
+// life, the settings and the macros. It hosts the tab set, refreshes the
+// menus and hands the presenters their context.
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 #include "app/message_loop.h"
-#include "app/scoped_handles.h"
+#include "base/base_window.h"
+#include "base/scoped_handles.h"
 #include "chat/chat_tabs.h"
 #include "dialogs/macros_dialog.h"
 #include "dialogs/preferences_dialog.h"
+#include "irc/connection_control.h"
 #include "irc/irc_connection.h"
 #include "mobile/shell_services.h"
-
-// Timers of the main window.
-constexpr UINT_PTR RECONNECT_TIMER = 434;
-constexpr UINT_PTR SCROLL_TIMER = 435;
+#include "presentation/presenter_context.h"
 
 // Control ids of the main window's children.
 constexpr int INPUT_EDIT_ID = 0;
 constexpr int STRIP_CONTROL_ID = 345;
 
-// Number of lines the input line's history keeps.
-constexpr size_t SENT_LINES = 10;
-
-class MainFrame : public MessageFilter {
+class MainFrame : public BaseWindow<MainFrame>, public MessageFilter, private TabHost, private MenuRefresh {
 public:
-    MainFrame();
-    ~MainFrame();
+    // Every message the main window handles; all others go to DefWindowProc.
+    static const Route MESSAGE_MAP[];
+
+    MainFrame() = default;
     MainFrame(const MainFrame&) = delete;
     MainFrame& operator=(const MainFrame&) = delete;
 
@@ -42,56 +40,74 @@ public:
     bool PreTranslateMessage(MSG& message) override;
     // After the message loop: waits for the connection thread to end, handling
     // the messages it sends meanwhile; ends it forcibly after the time limit.
-    void WaitForConnectionThread();
+    void WaitForConnectionThread() { control.WaitForThread(); }
+    HWND Window() const { return window; }
 
-    // --- members, in the order of the design ---
-    HWND window = nullptr;
-    ChatTabs tabs;
-    ScopedFont inputFont;
-    HACCEL accelerators = nullptr;  // a resource table, freed with the program
-    int autoScroll = 1;
-    std::atomic<HANDLE> dataConnection{INVALID_HANDLE_VALUE};
-    SHACTIVATEINFO activateInfo = {};
-    std::vector<std::wstring> sentLines;  // oldest first; SENT_LINES entries once the window exists
-    IrcConnection connection;
-    ScopedHandle wakeEvent;
-    ScopedHandle connectionThread;  // empty before start and after Quit closed it
-    std::atomic<int> retryCount{0};
-    std::atomic<int> userDisconnect{0};
-    std::atomic<int> stopRequested{0};
-    std::atomic<int> serverConnected{0};
-    std::atomic<int> connecting{0};
-    PreferencesDialog preferences;
-    HWND inputEdit = nullptr;
-    MacrosDialog macros;
+private:
+    friend class MainFrameProbe;  // tests look inside through it
 
-    // --- handlers of the message map ---
+    // --- the tab set's host ---
+    HWND HostWindow() const override { return window; }
+    SIZE ClientSize() const override { return {clientWidth, clientHeight}; }
+    bool AutoScrollOn() const override { return autoScroll != 0; }
+    void FocusInput() override;
+    void RefreshMenus() override { UpdateMenus(); }
+
+    // --- the menus' state ---
+    void UpdateMenus() override;
+    void UpdateLastMessagesMenu() override;
+
+    // --- the message map's handlers ---
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
-    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);        // src/app/commands.cpp
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
-    LRESULT OnIrcEvent(WPARAM wParam, LPARAM lParam);       // src/presentation/event_dispatch.cpp
+    LRESULT OnIrcEvent(WPARAM wParam, LPARAM lParam);
     LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
-    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);  // src/app/menu_state.cpp
+    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
     LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnSize(WPARAM wParam, LPARAM lParam);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
 
-    // --- operations defined with the parts that own them ---
-    void UpdateMenus();             // src/app/menu_state.cpp
-    void UpdateLastMessagesMenu();  // src/app/menu_state.cpp
-    void SubmitInput();             // src/presentation/input_line.cpp
-    bool BringUpDataConnection();   // src/irc/data_connection.cpp
-    void ReleaseDataConnection();   // src/irc/data_connection.cpp
-
-private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-
     bool CreateSoftKeyBar();
     void CreateInputLine();
-    void StartConnectionThread();
 
+    // --- commands, one per menu item, soft key or accelerator ---
+    void ScrollView(UINT command);
+    void MoveSideways(UINT command);
+    void SwitchToTab(UINT command);
+    void InsertTextCommand(UINT command);
+    void RecallSentLine(UINT command);
+    void ToggleAutoScroll(UINT command);
+    void AddToMacros(UINT command);
+    void SubmitInputLine(UINT command);
+    void ClearTab(UINT command);
+    void ShowQuickHelp(UINT command);
+    void ConnectToServer(UINT command);
+    void DisconnectFromServer(UINT command);
+    void CloseCurrentTab(UINT command);
+    void QuitProgram(UINT command);
+    void EditPreferences(UINT command);
+    void ShowUsersList(UINT command);
+    void SelectMacros(UINT command);
+    void ShowAbout(UINT command);
+    void ShowTrafficCounter(UINT command);
+
+    // --- members ---
+    ChatTabs tabs{*this};
+    ScopedFont inputFont;
+    HACCEL accelerators = nullptr;  // a resource table, freed with the program
+    int autoScroll = 1;
+    SHACTIVATEINFO activateInfo = {};
+    std::vector<std::wstring> sentLines;  // oldest first; SENT_LINES entries once the window exists
+    IrcConnection connection;
+    PreferencesDialog preferences;
+    ConnectionControl control{connection, preferences.settings};
+    HWND inputEdit = nullptr;
+    MacrosDialog macros;
+    PresenterContext context{tabs, connection, preferences.settings, control, *this, {}};
+    int clientWidth = 0;   // the usable area, from the window's client area
+    int clientHeight = 0;
     bool firstResizeSeen = false;  // Pocket PC: only the first WM_SIZE is corrected
 };

@@ -23,11 +23,21 @@ void Enable(HMENU menu, UINT command, bool enabled) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
+// A menu takes "&" as the mark of a shortcut letter; "&&" shows one "&".
+std::wstring ShownLiterally(const std::wstring& text) {
+    std::wstring shown;
+    for (wchar_t c : text) {
+        if (c == L'&') shown += L'&';
+        shown += c;
+    }
+    return shown;
+}
+
 // An entry shows its text cut to 20 characters; without one it reads
 // "<empty>" and is grayed.
 void ShowEntry(HMENU menu, UINT command, const std::wstring& text) {
     bool present = !text.empty();
-    std::wstring shown = present ? text.substr(0, MENU_TEXT_LIMIT) : EMPTY_ENTRY;
+    std::wstring shown = present ? ShownLiterally(text.substr(0, MENU_TEXT_LIMIT)) : EMPTY_ENTRY;
     ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING | (present ? MF_ENABLED : MF_GRAYED), command,
                 shown.c_str());
 }
@@ -38,13 +48,15 @@ void MainFrame::UpdateMenus() {
     HMENU menu = SoftKeyMenu(window);
     if (!menu) return;
     bool onSystem = tabs.ActiveTabName() == SYSTEM_TAB;
-    Enable(menu, ID_USERS_LIST, !onSystem && serverConnected);
+    bool connected = control.IsConnected();
+    Enable(menu, ID_USERS_LIST, !onSystem && connected);
     Enable(menu, ID_CLOSE_TAB, !onSystem);
     for (unsigned index = 0; index < SWITCH_TAB_COMMANDS.size(); ++index)
         ShowEntry(menu, SWITCH_TAB_COMMANDS[index], tabs.TabName(index));
-    bool attempting = connecting != 0;
-    Enable(menu, ID_CONNECT, !attempting && !serverConnected);
-    Enable(menu, ID_DISCONNECT, attempting || serverConnected);
+    // While an automatic attempt waits for its turn it can still be called off.
+    bool attempting = control.IsConnecting() || control.IsReconnectPending();
+    Enable(menu, ID_CONNECT, !attempting && !connected);
+    Enable(menu, ID_DISCONNECT, attempting || connected);
     CheckMenuItem(menu, ID_AUTO_SCROLL, MF_BYCOMMAND | (autoScroll ? MF_CHECKED : MF_UNCHECKED));
 }
 

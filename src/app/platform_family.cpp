@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "mobile/device_platform.h"
 
 namespace {
@@ -15,7 +15,6 @@ bool IsSmartphonePlatform(const wchar_t* platformType) {
 
 void DecideDeviceFamily() {
     wchar_t platformType[PLATFORM_TYPE_CHARS] = {};
-    isSmartphone = DeviceSystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof(platformType), platformType, 0) &&
-                   IsSmartphonePlatform(platformType);
-    inputHeight = isSmartphone ? 20 : 24;
+    ChooseDevice(DeviceSystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof(platformType), platformType, 0) &&
+                 IsSmartphonePlatform(platformType));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Decides the device family once at start: sets isSmartphone and inputHeight.
+// Decides the device family once at start: chooses the device layout.
 void DecideDeviceFamily();
 
 // True when the platform type names the Smartphone family (any letter case).

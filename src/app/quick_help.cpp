@@ -1,8 +1,8 @@
 // "Quick Help...": the user's guide zelto-help.htm beside the program, opened
-// with the shell.
+// with the shell (the device shows it itself when no program takes it).
 #include "app/quick_help.h"
 
-#include <shellapi.h>
+#include "mobile/shell_execute.h"
 
 namespace {
 
@@ -42,5 +42,5 @@ void OpenQuickHelp(HWND owner) {
     info.lpVerb = L"open";
     info.lpFile = path.c_str();
     info.nShow = SW_SHOWNORMAL;
-    ShellExecuteExW(&info);
+    DeviceShellExecuteEx(&info);
 }

@@ -7,5 +7,6 @@
 // empty when the program's path cannot be had.
 std::wstring HelpFilePath();
 
-// Opens the help file with the shell's "open" action; failures stay silent.
+// Opens the help file with the shell's "open" action (without a program for
+// it, the device shows it in a window of its own); failures stay silent.
 void OpenQuickHelp(HWND owner);

@@ -5,13 +5,16 @@
 
 #include <memory>
 
-#include "app/layout_values.h"
 #include "app/main_frame.h"
 #include "app/message_loop.h"
 #include "app/platform_family.h"
 #include "app/single_instance.h"
 #include "mobile/device_platform.h"
 #include "mobile/html_viewer.h"
+
+#ifdef ZELTO_TEST_SEAMS
+#include "irc/irc_connection.h"
+#endif
 
 namespace {
 
@@ -27,14 +30,32 @@ void InitCommonControlClasses() {
 RECT ReadWorkArea() {
     RECT area = {};
     DeviceSystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    clientWidth = area.right - area.left;
-    clientHeight = area.bottom - area.top;
     return area;
 }
+
+#ifdef ZELTO_TEST_SEAMS
+// Only in the end-to-end tests' build of the program (zelto_test_seams.exe):
+// a dead link is noticed within seconds when the test prefix holds the link
+// watch's times as DWORDs "LinkQuietMs" and "LinkAnswerMs" under
+// HKCU\Software\Zelto\TestSeams.
+void ApplyTestSeams() {
+    const wchar_t* key = L"Software\\Zelto\\TestSeams";
+    DWORD quiet = 0, answer = 0, size = sizeof(DWORD);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"LinkQuietMs", RRF_RT_REG_DWORD, nullptr, &quiet, &size) != ERROR_SUCCESS)
+        return;
+    size = sizeof(DWORD);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, L"LinkAnswerMs", RRF_RT_REG_DWORD, nullptr, &answer, &size) != ERROR_SUCCESS)
+        return;
+    SetLinkWatchIntervalsForTesting({std::chrono::milliseconds(quiet), std::chrono::milliseconds(answer)});
+}
+#endif
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+#ifdef ZELTO_TEST_SEAMS
+    ApplyTestSeams();
+#endif
     DecideDeviceFamily();
     InstanceCheck instanceCheck = FindRunningInstance(INSTANCE_GUID, MAIN_WINDOW_TITLE);
     if (!instanceCheck.succeeded || instanceCheck.foundRunning) return 0;

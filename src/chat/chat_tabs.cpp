@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "app/code_page.h"
-#include "app/layout_values.h"
-#include "irc/irc_connection.h"
+#include "base/device_layout.h"
 
 namespace {
 
@@ -26,9 +24,9 @@ bool ChatTabs::AddTab(const std::wstring& name) {
     tab.active = true;
     tab.name = name;
     tab.labelWidth = MeasureLabel(name);
-    CreateView(tab, MainWindow(), ViewArea());
+    CreateView(tab, owner->HostWindow(), ViewArea());
     ResetDocument(tab);
-    FocusInput();
+    owner->FocusInput();
     ++count;
     RedrawStrip();
     return true;
@@ -46,7 +44,8 @@ int ChatTabs::MeasureLabel(const std::wstring& name) const {
 }
 
 RECT ChatTabs::ViewArea() const {
-    return RECT{0, STRIP_HEIGHT, clientWidth, clientHeight - inputHeight};
+    SIZE client = owner->ClientSize();
+    return RECT{0, STRIP_HEIGHT, client.cx, client.cy - Device().inputHeight};
 }
 
 bool ChatTabs::SelectTab(unsigned index) {
@@ -61,8 +60,9 @@ bool ChatTabs::SelectTab(unsigned index) {
     tab.active = true;
     current = index;
     RedrawStrip();
+    FollowOnShow(tab);
     ShowView(tab.view, true);
-    RefreshMenus();
+    owner->RefreshMenus();
     return true;
 }
 
@@ -72,8 +72,9 @@ bool ChatTabs::ActivateTab(const std::wstring& name) {
         if (SameName(tab.name, name)) {
             tab.active = true;
             tab.unread = false;
+            FollowOnShow(tab);
             ShowView(tab.view, true);
-            RefreshMenus();
+            owner->RefreshMenus();
             current = i;
         } else {
             ShowView(tab.view, false);
@@ -82,6 +83,13 @@ bool ChatTabs::ActivateTab(const std::wstring& name) {
     }
     RedrawStrip();
     return true;
+}
+
+// A hidden view is not scrolled as its lines arrive, and the scroll timer
+// follows whichever tab is selected when it fires: a tab passed through on the
+// way to another would keep its newest lines below the view.
+void ChatTabs::FollowOnShow(const ChatTab& tab) const {
+    if (owner->AutoScrollOn()) ScrollToEnd(tab);
 }
 
 void ChatTabs::SelectPreviousTab() {
@@ -159,9 +167,4 @@ HWND ChatTabs::CurrentView() const {
 
 HWND ChatTabs::TabView(unsigned index) const {
     return index < count ? entries[index].view : nullptr;
-}
-
-void ChatTabs::RejoinChannels(IrcConnection* connection, unsigned codePage) {
-    if (!connection) return;
-    for (unsigned i = 1; i < count; ++i) connection->SendJoin(ToNarrow(entries[i].name, codePage).c_str());
 }

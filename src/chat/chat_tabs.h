@@ -7,10 +7,11 @@
 #include <deque>
 #include <string>
 
-#include "app/scoped_handles.h"
+#include "base/base_window.h"
+#include "base/scoped_handles.h"
+#include "chat/tab_host.h"
 
-class MainFrame;
-class IrcConnection;
+class ChatTabs;
 
 constexpr unsigned MAX_TABS = 10;
 constexpr wchar_t SYSTEM_TAB[] = L"System";  // tab 0: server text and connection state
@@ -18,6 +19,9 @@ constexpr unsigned AUTO_CLEAR_LINES = 200;  // fragments per document before it 
 constexpr unsigned RECENT_LINES = 10;       // fragments kept per tab and replayed after a reset
 constexpr int STRIP_HEIGHT = 19;
 constexpr int MAX_LABEL_WIDTH = 44;
+// The host window's timer that follows new text in the selected tab.
+constexpr UINT_PTR SCROLL_TIMER = 435;
+constexpr UINT SCROLL_DELAY_MS = 1000;
 
 struct ChatTab {
     std::wstring name;
@@ -31,9 +35,24 @@ struct ChatTab {
     std::deque<std::wstring> recentLines;  // last RECENT_LINES fragments, oldest first
 };
 
+// The strip's control, a "STATIC" whose procedure is replaced while it lives:
+// it paints the tab set's labels.
+class TabStripControl : public BaseWindow<TabStripControl> {
+public:
+    explicit TabStripControl(ChatTabs& tabs) : tabs_(tabs) {}
+
+    static const Route MESSAGE_MAP[];
+
+private:
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+
+    ChatTabs& tabs_;
+};
+
 class ChatTabs {
 public:
-    ChatTabs() = default;
+    explicit ChatTabs(TabHost& host) : owner(&host) {}
     ChatTabs(const ChatTabs&) = delete;
     ChatTabs& operator=(const ChatTabs&) = delete;
 
@@ -54,8 +73,6 @@ public:
     std::wstring TabName(unsigned index) const;     // empty when index >= count
     HWND CurrentView() const;
     HWND TabView(unsigned index) const;             // null when index >= count
-    // Sends JOIN for every tab after "System"; nothing without a connection.
-    void RejoinChannels(IrcConnection* connection, unsigned codePage);
 
     // --- the chat views ---
     void CreateView(ChatTab& tab, HWND parent, const RECT& area);
@@ -63,35 +80,32 @@ public:
     void AppendHtml(ChatTab& tab, const std::wstring& html);
     bool AppendLine(const std::wstring& name, const std::wstring& html);  // false: no such tab
     void ScrollActiveTab();
-    void ClearActiveTab();
+    // Resets the selected tab's document and shows clearedLine in it.
+    void ClearActiveTab(const std::wstring& clearedLine);
 
     // --- members, in the order of the design ---
     HWND strip = nullptr;
-    WNDPROC stripPrevProc = nullptr;
+    TabStripControl stripControl{*this};  // binds the strip to this set
     unsigned current = 0;
     ChatTab entries[MAX_TABS];
     ScopedFont labelFont;
-    MainFrame* owner = nullptr;
+    TabHost* owner;
     unsigned count = 0;
 
 private:
+    friend class TabStripControl;
+
     // Start of each label on the strip, shifted left so that the selected one stays in view.
     int FirstLabelStart() const;
     void PaintStrip(HDC dc) const;
-    static LRESULT CALLBACK StripProc(HWND strip, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnStripDestroy(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnStripDestroyed();
 
     int MeasureLabel(const std::wstring& name) const;
     RECT ViewArea() const;
     void RedrawStrip() const;
     void ScrollToEnd(const ChatTab& tab) const;
+    void FollowOnShow(const ChatTab& tab) const;  // before its view is shown
     void StartScrollTimer() const;
     mutable bool scrollTimerArmed = false;
     mutable DWORD scrollTimerArmedAt = 0;
-
-    // What the tab set needs of the main window.
-    HWND MainWindow() const;
-    bool AutoScrollOn() const;
-    void FocusInput() const;
-    void RefreshMenus() const;
 };

@@ -1,10 +1,9 @@
 // The chat view of each tab: one HTML document per tab, opened once and then
 // appended to fragment by fragment, reset automatically before it grows long.
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "chat/chat_document.h"
 #include "chat/chat_tabs.h"
 #include "mobile/html_viewer.h"
-#include "presentation/line_formatter.h"
 #include "resource_ids.h"
 
 namespace {
@@ -52,7 +51,7 @@ bool ChatTabs::AppendLine(const std::wstring& name, const std::wstring& html) {
     AppendHtml(tab, html);
     if (tab.active) {
         StartScrollTimer();
-        if (AutoScrollOn()) ScrollToEnd(tab);
+        if (owner->AutoScrollOn()) ScrollToEnd(tab);
     } else if (!tab.unread) {
         tab.unread = true;
         RedrawStrip();
@@ -65,17 +64,17 @@ void ChatTabs::ScrollActiveTab() {
         ChatTab& tab = entries[i];
         if (!tab.active) continue;
         AppendHtml(tab, EMPTY_FRAGMENT);
-        if (AutoScrollOn()) ScrollToEnd(tab);
+        if (owner->AutoScrollOn()) ScrollToEnd(tab);
         return;
     }
 }
 
-void ChatTabs::ClearActiveTab() {
+void ChatTabs::ClearActiveTab(const std::wstring& clearedLine) {
     for (unsigned i = 0; i < count; ++i) {
         if (!entries[i].active) continue;
         ResetDocument(entries[i]);
         std::wstring name = entries[i].name;
-        AppendLine(name, LineFormatter::FormatSysLine(LoadText(IDS_TAB_CLEARED)));
+        AppendLine(name, clearedLine);
     }
 }
 
@@ -86,4 +85,17 @@ void ChatTabs::ScrollToEnd(const ChatTab& tab) const {
     // and its retrieval are two round trips to the window server per line.
     SendMessageW(inner, WM_VSCROLL, SB_BOTTOM, 0);
     SendMessageW(inner, WM_KEYDOWN, VK_END, 0);
+}
+
+// Arming a timer costs a round trip to the window server, a real share of a
+// line in a flood; re-arming it within a tenth of a second of the last time
+// only moves the moment it fires by that much.
+void ChatTabs::StartScrollTimer() const {
+    constexpr DWORD REARM_AFTER_MS = 100;
+    DWORD now = GetTickCount();
+    if (scrollTimerArmed && now - scrollTimerArmedAt < REARM_AFTER_MS) return;
+    HWND window = owner->HostWindow();
+    if (!window || !SetTimer(window, SCROLL_TIMER, SCROLL_DELAY_MS, nullptr)) return;
+    scrollTimerArmed = true;
+    scrollTimerArmedAt = now;
 }

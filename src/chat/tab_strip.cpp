@@ -1,7 +1,6 @@
 // The strip of tab labels above the views: a static control whose painting is
 // our own; taps reach the main window, which passes their x to StripClick.
-#include "app/font.h"
-#include "app/layout_values.h"
+#include "base/font.h"
 #include "chat/chat_tabs.h"
 
 namespace {
@@ -26,46 +25,38 @@ void Fill(HDC dc, const RECT& area, COLORREF colour) {
 
 }  // namespace
 
+const TabStripControl::Route TabStripControl::MESSAGE_MAP[] = {
+    {WM_PAINT, &TabStripControl::OnPaint},
+    {WM_DESTROY, &TabStripControl::OnDestroy},
+};
+
+LRESULT TabStripControl::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) tabs_.PaintStrip(dc);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT TabStripControl::OnDestroy(WPARAM, LPARAM) {
+    tabs_.OnStripDestroyed();
+    return 0;
+}
+
 HWND ChatTabs::CreateStrip(HWND parent, int controlId) {
-    strip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, clientWidth, STRIP_HEIGHT, parent,
+    strip = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, owner->ClientSize().cx, STRIP_HEIGHT, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
                             nullptr);
     if (!strip) return nullptr;
-    SetWindowLongPtrW(strip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    stripPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(strip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChatTabs::StripProc)));
+    stripControl.Subclass(strip);
     labelFont = CreateFaceFont(L"Verdana", -10);
     return strip;
 }
 
-LRESULT CALLBACK ChatTabs::StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* tabs = reinterpret_cast<ChatTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!tabs) return 0;
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        if (dc) tabs->PaintStrip(dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_DESTROY:
-        return tabs->OnStripDestroy(message, wParam, lParam);
-    default:
-        return CallWindowProcW(tabs->stripPrevProc, window, message, wParam, lParam);
-    }
-}
-
-LRESULT ChatTabs::OnStripDestroy(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = strip;
-    WNDPROC previous = stripPrevProc;
+void ChatTabs::OnStripDestroyed() {
     labelFont.reset();
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     strip = nullptr;
-    stripPrevProc = nullptr;
     count = 0;
-    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 int ChatTabs::FirstLabelStart() const {
@@ -79,7 +70,8 @@ int ChatTabs::FirstLabelStart() const {
     }
     int extent = 2;
     for (unsigned i = 0; i <= selected; ++i) extent += entries[i].labelWidth + 1;
-    return extent <= clientWidth ? 2 : clientWidth - extent;
+    int width = owner->ClientSize().cx;
+    return extent <= width ? 2 : width - extent;
 }
 
 void ChatTabs::StripClick(int x) {
@@ -115,7 +107,7 @@ void ChatTabs::PaintStrip(HDC dc) const {
         RECT label = {start, 2, start + tab.labelWidth, 18};
         if (tab.active) {
             SelectObject(dc, edge.get());
-            Line(dc, 0, 18, clientWidth, 18);
+            Line(dc, 0, 18, owner->ClientSize().cx, 18);
             label.bottom = 19;
             Fill(dc, label, SELECTED_FILL);
             Line(dc, label.left, 3, label.left, 19);

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 // A bold copy of a dialog's font given to all of its static children (labels
 // and separators). The font lives until Free or destruction.

@@ -2,11 +2,10 @@
 
 #include <commctrl.h>
 
-#include "app/layout_values.h"
-#include "app/scoped_handles.h"
+#include "base/device_layout.h"
+#include "base/scoped_handles.h"
 #include "dialog_ids.h"
 #include "mobile/gestures.h"
-#include "mobile/shell_services.h"
 #include "resource_ids.h"
 #include "settings/list_view_macro_items.h"
 
@@ -51,28 +50,25 @@ void RenameSorted(HWND list, int index, const wchar_t* text) {
 
 }  // namespace
 
+const MacrosDialog::Route MacrosDialog::MESSAGE_MAP[] = {
+    {WM_INITDIALOG, &MacrosDialog::OnInitDialog},
+    {WM_COMMAND, &MacrosDialog::OnCommand},
+    {WM_NOTIFY, &MacrosDialog::OnNotify},
+};
+
 INT_PTR MacrosDialog::Run(HWND owner) {
     editing = false;
     return RunModal(owner, IDD_MACROS_SP, IDD_MACROS_PPC);
-}
-
-INT_PTR MacrosDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: return OnInitDialog();
-    case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
-    case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    case WM_HOTKEY: SHSendBackToFocusWindow(message, wParam, lParam); return TRUE;
-    }
-    return FALSE;
 }
 
 HWND MacrosDialog::List() const {
     return Item(IDC_MACROS);
 }
 
-INT_PTR MacrosDialog::OnInitDialog() {
-    if (!PrepareForDevice(IDR_MACROS_BAR, IDR_EMPTY_BAR)) return TRUE;
-    if (isSmartphone) OverrideBackKey();
+// Without its soft-key bar the list is still filled: closing must never
+// take an empty list for the user's choice.
+LRESULT MacrosDialog::OnInitDialog(WPARAM, LPARAM) {
+    storeOnClose = PrepareForDevice(IDR_MACROS_BAR, IDR_EMPTY_BAR, BackKey::ToFocusedControl);
     HWND list = List();
     FillClient(list);
     RECT client;
@@ -95,9 +91,9 @@ int MacrosDialog::SelectedItem() const {
     return static_cast<int>(SendMessageW(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-void MacrosDialog::OnCommand(int id) {
+LRESULT MacrosDialog::OnCommand(WPARAM wParam, LPARAM) {
     int item = SelectedItem();
-    switch (id) {
+    switch (LOWORD(wParam)) {
     case ID_PASTE: OnPaste(item); break;
     case ID_ADD: OnAdd(); break;
     case ID_EDIT: OnEdit(item); break;
@@ -106,6 +102,7 @@ void MacrosDialog::OnCommand(int id) {
     case IDCANCEL: StoreAndClose(); break;
     case IDOK: OnOk(); break;
     }
+    return 0;
 }
 
 void MacrosDialog::OnPaste(int item) {
@@ -139,31 +136,33 @@ void MacrosDialog::OnDelete(int item) {
 }
 
 void MacrosDialog::OnOk() {
-    if (!editing) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    if (editing) return;
+    storeOnClose = true;
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
 }
 
 void MacrosDialog::StoreAndClose() {
-    store.store(ListViewMacroItems(List()));
+    if (storeOnClose) store.store(ListViewMacroItems(List()));
     Close();
 }
 
-INT_PTR MacrosDialog::OnNotify(const NMHDR& header) {
-    if (header.idFrom != IDC_MACROS) return FALSE;
+LRESULT MacrosDialog::OnNotify(WPARAM, LPARAM lParam) {
+    const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (header.idFrom != IDC_MACROS) return 0;
     switch (header.code) {
     case GN_CONTEXTMENU:
         ShowPopupMenu(reinterpret_cast<const NMRGINFO&>(header).ptAction);
-        return TRUE;
+        return 0;
     case LVN_ENDLABELEDITW: {
         editing = false;
         const LVITEMW& item = reinterpret_cast<const NMLVDISPINFOW&>(header).item;
         // An empty text keeps the item's previous one; a new one is set here
         // (so the control is told not to set it again).
         if (item.pszText && *item.pszText) RenameSorted(List(), item.iItem, item.pszText);
-        SetWindowLongPtrW(window, DWLP_MSGRESULT, FALSE);
-        return TRUE;
+        return FALSE;
     }
     }
-    return FALSE;
+    return 0;
 }
 
 void MacrosDialog::ShowPopupMenu(POINT screenPoint) {

@@ -6,6 +6,11 @@
 #include "resource_ids.h"
 #include "settings/traffic_counters.h"
 
+const TrafficDialog::Route TrafficDialog::MESSAGE_MAP[] = {
+    {WM_INITDIALOG, &TrafficDialog::OnInitDialog},
+    {WM_COMMAND, &TrafficDialog::OnCommand},
+};
+
 INT_PTR TrafficDialog::Run(HWND owner) {
     return RunModal(owner, IDD_TRAFFIC_SP, IDD_TRAFFIC_PPC);
 }
@@ -16,17 +21,12 @@ std::wstring TrafficDialog::FormatKilobytes(uint32_t bytes) {
     return text;
 }
 
-INT_PTR TrafficDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: return OnInitDialog();
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) Close();
-        return TRUE;
-    }
-    return FALSE;
+LRESULT TrafficDialog::OnCommand(WPARAM wParam, LPARAM) {
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) Close();
+    return 0;
 }
 
-INT_PTR TrafficDialog::OnInitDialog() {
+LRESULT TrafficDialog::OnInitDialog(WPARAM, LPARAM) {
     if (!PrepareForDevice(IDR_OK_CANCEL_BAR, IDR_EMPTY_BAR)) return TRUE;
     TrafficCounters& counters = TrafficCounters::instance();
     const struct { int control; uint32_t bytes; } values[] = {

@@ -14,7 +14,28 @@ std::wstring ListBoxText(HWND list, int index) {
     return text;
 }
 
+// Fills the list with its drawing off and its storage taken at once, before
+// the device prepares the dialog's controls: a prepared control takes every
+// message through its subclass chain, which costs a round trip to the window
+// server per message under Wine; name by name, a channel of 20 000 froze the
+// window for seconds.
+void FillList(HWND list, const std::vector<std::wstring>& names) {
+    size_t characters = 0;
+    for (const std::wstring& name : names) characters += name.size() + 1;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_INITSTORAGE, names.size(), characters * sizeof(wchar_t));
+    for (const std::wstring& name : names)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 }  // namespace
+
+const UsersListDialog::Route UsersListDialog::MESSAGE_MAP[] = {
+    {WM_INITDIALOG, &UsersListDialog::OnInitDialog},
+    {WM_COMMAND, &UsersListDialog::OnCommand},
+};
 
 INT_PTR UsersListDialog::Run(HWND owner, const std::vector<std::wstring>& shownNames, HWND inputLine) {
     names = &shownNames;
@@ -24,27 +45,21 @@ INT_PTR UsersListDialog::Run(HWND owner, const std::vector<std::wstring>& shownN
     return result;
 }
 
-INT_PTR UsersListDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: return OnInitDialog();
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-        case ID_PASTE: OnPaste(); return TRUE;
-        case IDCANCEL:
-        case ID_CLOSE: Close(); return TRUE;
-        }
-        return FALSE;
+LRESULT UsersListDialog::OnCommand(WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
+    case IDOK:
+    case ID_PASTE: OnPaste(); break;
+    case IDCANCEL:
+    case ID_CLOSE: Close(); break;
     }
-    return FALSE;
+    return 0;
 }
 
-INT_PTR UsersListDialog::OnInitDialog() {
-    if (!PrepareForDevice(IDR_PASTE_CLOSE_BAR, IDR_PASTE_CLOSE_BAR)) return TRUE;
+LRESULT UsersListDialog::OnInitDialog(WPARAM, LPARAM) {
     HWND list = Item(IDC_USERS);
+    FillList(list, *names);
+    if (!PrepareForDevice(IDR_PASTE_CLOSE_BAR, IDR_PASTE_CLOSE_BAR)) return TRUE;
     FillClient(list);
-    for (const std::wstring& name : *names)
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     SetFocus(list);
     return FALSE;  // the focus is set

@@ -6,7 +6,7 @@
 
 // "Users List": the nicknames of a channel, sorted, one of which can be pasted
 // into the input line.
-class UsersListDialog : public ModalDialog {
+class UsersListDialog : public ModalDialog<UsersListDialog> {
 public:
     // Shows names (in any order; the list sorts them) modally over owner.
     // "Paste" or OK replaces the selection of input by the chosen name (at the
@@ -14,11 +14,13 @@ public:
     // The names must live until Run returns. Returns 0.
     INT_PTR Run(HWND owner, const std::vector<std::wstring>& names, HWND input);
 
+    static const Route MESSAGE_MAP[];
+
 private:
     const std::vector<std::wstring>* names = nullptr;
     HWND input = nullptr;
 
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    INT_PTR OnInitDialog();
+    LRESULT OnInitDialog(WPARAM, LPARAM);
+    LRESULT OnCommand(WPARAM, LPARAM);
     void OnPaste();
 };

@@ -4,27 +4,34 @@
 
 #include <string>
 
-#include "app/code_page.h"
-#include "app/main_frame.h"
-#include "app/string_table.h"
+#include "base/code_page.h"
+#include "base/string_table.h"
+#include "irc/connection_control.h"
 #include "irc/core/standard_handlers.h"
-#include "resources/resource_ids.h"
+#include "irc/irc_connection.h"
+#include "irc/sign_on_check.h"
+#include "resource_ids.h"
+#include "settings/settings.h"
 #include "settings/traffic_counters.h"
 
 namespace {
 
 // The connection fields of the settings in the server's code page, taken as
-// one copy when an attempt starts.
+// one copy when an attempt starts; the SASL login in UTF-8, as servers read it.
 struct SignOnFields {
     std::string host, nick, user, fullName, password;
     int port = 0;
+    SaslLoginFields login;
+    TlsTarget tls;
 };
 
-SignOnFields ReadSignOnFields(const Settings& settings) {
-    ConnectionFields fields = settings.connectionFields();
+SignOnFields ToSignOnFields(const ConnectionFields& fields) {
     unsigned codePage = fields.CodePage;
-    return {ToNarrow(fields.Server, codePage), ToNarrow(fields.Nick, codePage), ToNarrow(fields.User, codePage),
-            ToNarrow(fields.FullName, codePage), ToNarrow(fields.pwd, codePage), static_cast<int>(fields.Port)};
+    return {ToNarrow(fields.Server, codePage),   ToNarrow(fields.Nick, codePage),
+            ToNarrow(fields.User, codePage),     ToNarrow(fields.FullName, codePage),
+            ToNarrow(fields.pwd, codePage),      static_cast<int>(fields.Port),
+            {ToNarrow(fields.SaslUser, CP_UTF8), ToNarrow(fields.SaslPwd, CP_UTF8)},
+            {fields.Tls != 0, fields.Server, fields.TlsPin}};
 }
 
 void DeliverKind(IrcConnection& connection, IrcEventKind kind, const std::wstring& text = {}) {
@@ -34,48 +41,50 @@ void DeliverKind(IrcConnection& connection, IrcEventKind kind, const std::wstrin
     connection.Deliver(event);
 }
 
-// Waits for the wake event; false when the thread is to end.
-bool WaitForWakeUp(MainFrame& frame) {
-    WaitForSingleObject(frame.wakeEvent.get(), INFINITE);
-    ResetEvent(frame.wakeEvent.get());
-    return !frame.stopRequested;
+}  // namespace
+
+DWORD WINAPI ConnectionThread(LPVOID control) { return static_cast<ConnectionControl*>(control)->RunThread(); }
+
+DWORD ConnectionControl::RunThread() {
+    InstallStandardHandlers(connection);
+    while (WaitForWakeUp()) {
+        RunAttempt();
+        if (!ReportAttempt()) break;
+    }
+    return 0;
 }
 
-void RunAttempt(MainFrame& frame) {
-    IrcConnection& connection = frame.connection;
-    // A Disconnect left over from an earlier connection is not meant for this
-    // attempt; one that comes from here on abandons it.
-    frame.userDisconnect = 0;
+// False when the thread is to end.
+bool ConnectionControl::WaitForWakeUp() {
+    WaitForSingleObject(wakeEvent.get(), INFINITE);
+    ResetEvent(wakeEvent.get());
+    return !stopRequested;
+}
+
+void ConnectionControl::RunAttempt() {
     DeliverKind(connection, IrcEventKind::Status, LoadText(IDS_CONNECTING));
-    frame.BringUpDataConnection();
+    BringUpDataConnection();
     connection.ClearMembers();
-    SignOnFields fields = ReadSignOnFields(frame.preferences.settings);
+    ConnectionFields settingsNow = settings.connectionFields();
+    // A value too long for its sign-on line would make the attempt fail unexplained.
+    SignOnProblem problem = FindSignOnProblem(settingsNow);
+    if (problem != SignOnProblem::None) {
+        DeliverKind(connection, IrcEventKind::Status, FormatText(IDS_CANNOT_SIGN_ON, SignOnProblemText(problem)));
+        TrafficCounters::instance().save();
+        return;
+    }
+    SignOnFields fields = ToSignOnFields(settingsNow);
     if (connection.Connect(fields.host.c_str(), fields.port, fields.nick.c_str(), fields.user.c_str(),
-                           fields.fullName.c_str(), fields.password.c_str()) == 0)
+                           fields.fullName.c_str(), fields.password.c_str(), fields.login, fields.tls) == 0)
         connection.ReceiveLoop();
     TrafficCounters::instance().save();
 }
 
 // After an attempt: false when the thread is to end.
-bool ReportAttempt(MainFrame& frame) {
-    if (frame.stopRequested) return false;
-    frame.connection.Disconnect();
-    if (frame.userDisconnect.exchange(0)) return true;
-    DeliverKind(frame.connection, IrcEventKind::ConnectionEnded);
+bool ConnectionControl::ReportAttempt() {
+    if (stopRequested) return false;
+    connection.Disconnect();
+    if (userDisconnect.exchange(0)) return true;
+    DeliverKind(connection, IrcEventKind::ConnectionEnded);
     return true;
-}
-
-}  // namespace
-
-DWORD WINAPI ConnectionThread(LPVOID parameter) {
-    MainFrame& frame = *static_cast<MainFrame*>(parameter);
-    // Once a stop is asked for, the window no longer presents anything.
-    frame.connection.DropEventsWhen(&frame.stopRequested);
-    frame.connection.AbandonConnectWhen(&frame.userDisconnect);
-    InstallStandardHandlers(frame.connection);
-    while (WaitForWakeUp(frame)) {
-        RunAttempt(frame);
-        if (!ReportAttempt(frame)) break;
-    }
-    return 0;
 }

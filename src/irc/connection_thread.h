@@ -1,5 +1,5 @@
 #pragma once
 #include <windows.h>
 
-// Body of the connection thread; the parameter is the MainFrame.
-DWORD WINAPI ConnectionThread(LPVOID frame);
+// Body of the connection thread; the parameter is its ConnectionControl.
+DWORD WINAPI ConnectionThread(LPVOID control);

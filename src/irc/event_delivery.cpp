@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/code_page.h"
+#include "base/code_page.h"
 #include "irc/event_hand_over.h"
 
 namespace {

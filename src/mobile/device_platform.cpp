@@ -41,6 +41,7 @@ RECT DeviceScreenRect() {
 
 RECT DeviceWorkArea() {
     RECT area = DeviceScreenRect();
+    area.top += TITLE_BAR_HEIGHT;
     area.bottom -= SOFTKEY_BAR_HEIGHT;
     return area;
 }

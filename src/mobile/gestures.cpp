@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "mobile/window_class.h"
+#include "base/window_class.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Lines of the viewer: the document's content wrapped at spaces to a width.
+// Lines of the viewer: the document's content wrapped at spaces to a width,
+// each line indented by its list level (its marker in the indent before it).
 // Laid out piece by piece as the document grows, so appending costs the same
 // however long the document is; only a change of width lays out everything.
 #include <cstdint>
@@ -14,6 +15,7 @@ struct LayoutPiece {
     int x;
     int width;
     uint16_t style;
+    uint8_t fallback;  // the style font's fallback it is drawn with, 0 for the font itself
 };
 
 struct LayoutLine {
@@ -21,6 +23,8 @@ struct LayoutLine {
     int ascent = 0;
     int descent = 0;
     uint32_t firstPiece = 0;  // pieces run up to the next line's firstPiece
+    int indent = 0;           // x where the line's text starts
+    int32_t marker = -1;      // the document's mark whose marker stands before it, -1: none
     int Height() const { return ascent + descent; }
 };
 
@@ -38,25 +42,38 @@ public:
     uint32_t PieceEnd(size_t line) const;
     // The first line that reaches below y (lines are in order of y).
     size_t LineAt(int y) const;
+    // The line that holds the content at offset (the last line for an offset
+    // beyond everything laid out).
+    size_t LineOf(uint32_t offset) const;
+
+    static constexpr int LIST_INDENT = 16;  // pixels per list level
+    static constexpr int MARKER_GAP = 4;    // between a marker and its line's text
 
 private:
     struct WordPart {
         uint32_t start;
         uint32_t length;
         uint16_t style;
+        uint8_t fallback;
         int width;
     };
 
     void AddSegment(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end, uint16_t style);
+    void AddWord(const HtmlDocument& document, HtmlFonts& fonts, uint32_t start, uint32_t end, uint16_t style);
+    static const StyleFont& FontOf(const WordPart& part, const HtmlDocument& document, HtmlFonts& fonts);
     void PlaceWord(const HtmlDocument& document, HtmlFonts& fonts);
     void BreakLongWord(const HtmlDocument& document, HtmlFonts& fonts);
     void PlacePart(const WordPart& part, const StyleFont& font);
     void NewLine();
     void EndLine(const StyleFont& font);
+    void ApplyMarks(const HtmlDocument& document, HtmlFonts& fonts, uint32_t upTo);
+    int LineStart() const { return lines_.back().indent; }
 
     int width_ = 0;
     uint32_t done_ = 0;      // content laid out so far
     size_t spanCursor_ = 0;  // the style span holding done_
+    size_t markCursor_ = 0;  // the first of the document's marks not yet passed
+    int indent_ = 0;         // of the lines being laid out
     int x_ = 0;              // next free x on the last line
     std::vector<LayoutLine> lines_;
     std::vector<LayoutPiece> pieces_;

@@ -1,17 +1,38 @@
 #include "mobile/html_painter.h"
 
-#include <optional>
+#include <algorithm>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 COLORREF BackgroundOf(const HtmlDocument& document) {
     const TextStyle& body = document.Styles()[document.BodyStyle()];
     return body.hasBackground ? body.background : RGB(255, 255, 255);
 }
 
+namespace {
+
+const COLORREF SELECTED_TEXT = RGB(255, 255, 255);
+const COLORREF SELECTED_BACKGROUND = RGB(0, 0, 128);
+
+// A list item's marker, right-aligned in the indent before its line's text.
+void PaintMarker(const PaintView& view, const HtmlDocument& document, const LayoutLine& line, int top,
+                 HtmlFonts& fonts) {
+    const BlockMark& mark = document.Marks()[line.marker];
+    const std::vector<TextStyle>& styles = document.Styles();
+    const StyleFont& font = fonts.ForStyle(mark.markerStyle, styles);
+    auto length = static_cast<int>(mark.marker.size());
+    int width = fonts.TextWidth(font, mark.marker.c_str(), length);
+    int x = view.margin + std::max(0, line.indent - HtmlLayout::MARKER_GAP - width);
+    SetTextColor(view.dc, styles[mark.markerStyle < styles.size() ? mark.markerStyle : 0].colour);
+    fonts.Draw(view.dc, x, top + line.ascent - font.ascent, nullptr, font, mark.marker.c_str(), length);
+}
+
+}  // namespace
+
 void PaintHtml(const PaintView& view, const HtmlDocument& document, const HtmlLayout& layout, HtmlFonts& fonts) {
     ScopedBrush background(CreateSolidBrush(BackgroundOf(document)));
     FillRect(view.dc, &view.clip, background.get());
+    ScopedSelection font(view.dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(view.dc, TRANSPARENT);
 
     const std::wstring& content = document.Content();
@@ -19,34 +40,22 @@ void PaintHtml(const PaintView& view, const HtmlDocument& document, const HtmlLa
     const std::vector<LayoutLine>& lines = layout.Lines();
     const std::vector<LayoutPiece>& pieces = layout.Pieces();
     int bottom = view.clip.bottom + view.scrollY;
-    // Selecting a font costs more than drawing a short piece: the first piece's
-    // font is selected (the DC's own is put back at the end), then only a change.
-    std::optional<ScopedSelection> fontSelection;
-    HFONT selected = nullptr;
     for (size_t index = layout.LineAt(view.clip.top + view.scrollY); index < lines.size(); ++index) {
         const LayoutLine& line = lines[index];
         if (line.y >= bottom) break;
         int top = line.y - view.scrollY;
+        if (line.marker >= 0) PaintMarker(view, document, line, top, fonts);
         for (uint32_t p = line.firstPiece; p < layout.PieceEnd(index); ++p) {
             const LayoutPiece& piece = pieces[p];
             const TextStyle& style = styles[piece.style < styles.size() ? piece.style : 0];
-            const StyleFont& pieceFont = fonts.ForStyle(piece.style, styles);
-            if (pieceFont.font != selected) {
-                if (fontSelection)
-                    SelectObject(view.dc, pieceFont.font);
-                else
-                    fontSelection.emplace(view.dc, pieceFont.font);
-                selected = pieceFont.font;
-            }
-            SetTextColor(view.dc, style.colour);
+            const StyleFont& pieceFont = fonts.Fallback(fonts.ForStyle(piece.style, styles), piece.fallback);
+            bool selected = piece.start < view.selectedEnd && piece.start + piece.length > view.selectedStart;
+            bool filled = selected || style.hasBackground;
+            SetTextColor(view.dc, selected ? SELECTED_TEXT : style.colour);
             RECT box = {view.margin + piece.x, top, view.margin + piece.x + piece.width, top + line.Height()};
-            UINT options = 0;
-            if (style.hasBackground) {
-                SetBkColor(view.dc, style.background);
-                options = ETO_OPAQUE;
-            }
-            ExtTextOutW(view.dc, box.left, top + line.ascent - pieceFont.ascent, options, &box,
-                        &content[piece.start], piece.length, nullptr);
+            if (filled) SetBkColor(view.dc, selected ? SELECTED_BACKGROUND : style.background);
+            fonts.Draw(view.dc, box.left, top + line.ascent - pieceFont.ascent, filled ? &box : nullptr,
+                       pieceFont, &content[piece.start], static_cast<int>(piece.length));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the lines of the viewer that fall into a rectangle of its window.
+// Draws the lines of the viewer that fall into a rectangle of its window,
+// with the list markers before their lines.
 #include <windows.h>
 
 #include "mobile/html_document.h"
@@ -11,6 +12,9 @@ struct PaintView {
     RECT clip;      // window coordinates to fill
     int scrollY;    // document y at the window's top
     int margin;     // left margin in pixels
+    // Content drawn as selected (the focused link): [start, end), empty for none.
+    uint32_t selectedStart = 0;
+    uint32_t selectedEnd = 0;
 };
 
 void PaintHtml(const PaintView& view, const HtmlDocument& document, const HtmlLayout& layout, HtmlFonts& fonts);

@@ -58,9 +58,9 @@ bool DecodeEntity(const std::wstring& body, std::wstring& text) {
     return false;
 }
 
-// Reads the attributes of a tag body (after the name) and keeps the class.
-std::wstring ClassAttribute(const std::wstring& tag, size_t pos) {
-    std::wstring classes;
+// Reads the attributes of a tag body (after the name).
+std::vector<HtmlAttribute> Attributes(const std::wstring& tag, size_t pos) {
+    std::vector<HtmlAttribute> attributes;
     while (pos < tag.size()) {
         while (pos < tag.size() && (IsSpace(tag[pos]) || tag[pos] == L'/')) ++pos;
         size_t nameStart = pos;
@@ -84,10 +84,10 @@ std::wstring ClassAttribute(const std::wstring& tag, size_t pos) {
                 value = tag.substr(start, pos - start);
             }
         }
-        if (name == L"class") classes = value;
+        if (!name.empty()) attributes.push_back(HtmlAttribute{std::move(name), std::move(value)});
         if (pos == nameStart) ++pos;  // a stray character: step over it
     }
-    return classes;
+    return attributes;
 }
 
 // Turns the text between '<' and '>' into a token; false for comments,
@@ -104,7 +104,7 @@ bool ParseTag(const std::wstring& tag, HtmlToken& token) {
     for (size_t i = nameStart; i < pos; ++i) token.name += Lower(tag[i]);
     if (!end) {
         token.selfClosing = tag.back() == L'/';
-        token.classes = ClassAttribute(tag, pos);
+        token.attributes = Attributes(tag, pos);
     }
     return true;
 }
@@ -114,6 +114,12 @@ bool StartsTag(wchar_t next) {
 }
 
 }  // namespace
+
+std::wstring HtmlToken::Attribute(const wchar_t* wanted) const {
+    for (const HtmlAttribute& attribute : attributes)
+        if (attribute.name == wanted) return attribute.value;
+    return std::wstring();
+}
 
 void HtmlTokenizer::Feed(const std::wstring& html, std::vector<HtmlToken>& out) {
     std::wstring input = pending_ + html;

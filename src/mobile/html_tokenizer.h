@@ -4,13 +4,21 @@
 #include <string>
 #include <vector>
 
+struct HtmlAttribute {
+    std::wstring name;  // lower case
+    std::wstring value;
+};
+
 struct HtmlToken {
     enum class Kind { Text, StartTag, EndTag };
     Kind kind = Kind::Text;
     std::wstring name;      // tag name in lower case
-    std::wstring classes;   // value of the class attribute of a start tag
+    std::vector<HtmlAttribute> attributes;  // of a start tag, in order
     bool selfClosing = false;
     std::wstring text;      // Text: entities already decoded
+
+    // The value of the first attribute of that (lower-case) name; empty when absent.
+    std::wstring Attribute(const wchar_t* name) const;
 };
 
 class HtmlTokenizer {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "mobile/html_painter.h"
-
 HtmlView::HtmlView(HWND pane) : pane_(pane) {
     RECT client = {};
     GetClientRect(pane_, &client);
@@ -17,6 +15,7 @@ void HtmlView::Clear() {
     fonts_.ForgetStyles();
     layout_.Reset(viewWidth_ - 2 * MARGIN);
     scrollY_ = 0;
+    selectedLink_ = -1;
     UpdateScrollBar();
     InvalidateAll();
 }
@@ -58,12 +57,96 @@ void HtmlView::Relayout() {
     InvalidateAll();
 }
 
+PaintView HtmlView::PaintAt(HDC dc, const RECT& clip, int scrollY) const {
+    PaintView view{dc, clip, scrollY, MARGIN};
+    if (selectedLink_ >= 0) {
+        view.selectedStart = document_.Links()[selectedLink_].start;
+        view.selectedEnd = document_.Links()[selectedLink_].end;
+    }
+    return view;
+}
+
 void HtmlView::Paint(HDC dc, const RECT& clip) {
-    PaintHtml(PaintView{dc, clip, shownY_, MARGIN}, document_, layout_, fonts_);
+    PaintHtml(PaintAt(dc, clip, shownY_), document_, layout_, fonts_);
 }
 
 void HtmlView::PaintCurrent(HDC dc, const RECT& clip) {
-    PaintHtml(PaintView{dc, clip, scrollY_, MARGIN}, document_, layout_, fonts_);
+    PaintHtml(PaintAt(dc, clip, scrollY_), document_, layout_, fonts_);
+}
+
+// The link under a point of the pane (what the screen shows there), -1 for none.
+int HtmlView::LinkAt(int x, int y) {
+    int documentY = y + shownY_;
+    size_t index = layout_.LineAt(documentY);
+    const std::vector<LayoutLine>& lines = layout_.Lines();
+    if (index >= lines.size() || documentY < lines[index].y) return -1;
+    const std::wstring& content = document_.Content();
+    for (uint32_t p = lines[index].firstPiece; p < layout_.PieceEnd(index); ++p) {
+        const LayoutPiece& piece = layout_.Pieces()[p];
+        int into = x - MARGIN - piece.x;
+        if (into < 0 || into >= piece.width) continue;
+        const StyleFont& font = fonts_.Fallback(fonts_.ForStyle(piece.style, document_.Styles()), piece.fallback);
+        int before = into > 0 ? fonts_.FittingChars(font, &content[piece.start], static_cast<int>(piece.length), into) : 0;
+        uint32_t offset = piece.start + std::min<uint32_t>(before, piece.length - 1);
+        const std::vector<LinkSpan>& links = document_.Links();
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i].start <= offset && offset < links[i].end) return static_cast<int>(i);
+        return -1;
+    }
+    return -1;
+}
+
+bool HtmlView::FollowLinkAt(int x, int y) {
+    int link = LinkAt(x, y);
+    if (link < 0) return false;
+    selectedLink_ = link;
+    return FollowSelectedLink();
+}
+
+bool HtmlView::SelectLink(int direction) {
+    const std::vector<LinkSpan>& links = document_.Links();
+    auto lineTop = [&](size_t i) { return layout_.Lines()[layout_.LineOf(links[i].start)].y; };
+    int chosen = -1;
+    if (selectedLink_ >= 0) {
+        chosen = selectedLink_ + direction;
+    } else if (direction > 0) {  // the first one in view or below it
+        for (size_t i = 0; i < links.size() && chosen < 0; ++i)
+            if (lineTop(i) >= scrollY_) chosen = static_cast<int>(i);
+    } else {  // the last one above the end of the view
+        for (size_t i = links.size(); i > 0 && chosen < 0; --i)
+            if (lineTop(i - 1) < scrollY_ + viewHeight_) chosen = static_cast<int>(i - 1);
+    }
+    while (chosen >= 0 && chosen < static_cast<int>(links.size()) && links[chosen].start >= links[chosen].end)
+        chosen += direction;  // a link without text cannot be shown selected
+    if (chosen < 0 || chosen >= static_cast<int>(links.size())) return false;
+    selectedLink_ = chosen;
+    ShowLine(layout_.LineOf(links[chosen].start));
+    InvalidateAll();
+    return true;
+}
+
+bool HtmlView::FollowSelectedLink() {
+    if (selectedLink_ < 0) return false;
+    LinkSpan link = document_.Links()[selectedLink_];
+    selectedLink_ = -1;
+    InvalidateAll();
+    Follow(link);
+    return true;
+}
+
+bool HtmlView::Follow(const LinkSpan& link) {
+    uint32_t place = 0;
+    if (link.target.size() < 2 || link.target[0] != L'#' || !document_.FindPlace(link.target.substr(1), place))
+        return false;
+    ScrollTo(layout_.Lines()[layout_.LineOf(place)].y);
+    return true;
+}
+
+// Scrolls as little as it takes to have the line in view.
+void HtmlView::ShowLine(size_t index) {
+    const LayoutLine& line = layout_.Lines()[index];
+    if (line.y < scrollY_) ScrollTo(line.y);
+    else if (line.y + line.Height() > scrollY_ + viewHeight_) ScrollTo(line.y + line.Height() - viewHeight_);
 }
 
 int HtmlView::MaxScroll() const {
@@ -106,12 +189,12 @@ void HtmlView::ScrollTo(int y) {
 }
 
 // After a quiet spell the frame follows at once; within FRAME_MS of the last
-// frame it waits for the rest of the interval. A hidden view draws its frame
-// when it is shown (showing it paints it whole).
+// frame it waits for the rest of the interval. A hidden view schedules
+// nothing: showing it paints it whole.
 void HtmlView::ScheduleFrame() {
-    if (frameDue_) return;
+    if (frameDue_) return;  // the frame already due covers this change too
     if (!IsWindowVisible(pane_)) {
-        frameDue_ = true;
+        ForgetScreen();
         return;
     }
     DWORD sinceLast = GetTickCount() - lastFrame_;
@@ -141,6 +224,13 @@ void HtmlView::DrawFrame() {
 void HtmlView::InvalidateAll() {
     InvalidateRect(pane_, nullptr, FALSE);
     ScheduleFrame();
+}
+
+// A hidden pane has no pixels to keep or move, and showing it paints all of
+// it: it shows the document where it stands then, not where it stood before.
+void HtmlView::ForgetScreen() {
+    shownY_ = scrollY_;
+    pendingTop_ = pendingBottom_ = 0;
 }
 
 void HtmlView::UpdateScreen() {

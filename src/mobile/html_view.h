@@ -6,10 +6,10 @@
 // most one every FRAME_MS, so a flood of lines that each scroll to the end
 // costs one scroll and one paint per frame, not one per line. The first change
 // after a quiet spell is drawn at once; a hidden view draws nothing until it is
-// shown. The scroll bar is drawn
-// again only when its picture changed; a change that only new text brought
-// (the thumb shrinking by a pixel as a line comes in) waits until BAR_SETTLE_MS
-// after the bar's last drawing, since drawing the bar costs many times a line.
+// shown. The scroll bar is drawn again only when its picture changed; a change
+// that only new text brought (the thumb shrinking by a pixel as a line comes
+// in) waits until BAR_SETTLE_MS after the bar's last drawing, since drawing
+// the bar costs many times a line.
 #include <windows.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "mobile/html_document.h"
 #include "mobile/html_fonts.h"
 #include "mobile/html_layout.h"
+#include "mobile/html_painter.h"
 
 class HtmlView {
 public:
@@ -42,6 +43,18 @@ public:
     // The visible text, "\r\n" for each line break.
     size_t TextLength() const;
     size_t CopyText(wchar_t* buffer, size_t capacity) const;
+    const std::wstring& Title() const { return document_.Title(); }
+
+    // Links within the document ("#place"): a tap on one follows it; the keys
+    // move a selection from link to link (+1 the next, -1 the previous,
+    // starting from the ones in view) and follow the selected one. Following
+    // scrolls the place to the top of the view; a link elsewhere is not
+    // followed. True when there was a link to select or follow.
+    bool FollowLinkAt(int x, int y);
+    bool SelectLink(int direction);
+    bool FollowSelectedLink();
+    bool HasSelectedLink() const { return selectedLink_ >= 0; }
+    bool HasLinks() const { return !document_.Links().empty(); }
 
     // Brings the screen and the scroll bar's picture up to the document and
     // the scroll position when a frame is due (FRAME_TIMER fired, or the pane
@@ -78,9 +91,14 @@ private:
     int LineStep() const;
     void UpdateScrollBar();
     void Relayout();
+    int LinkAt(int x, int y);
+    bool Follow(const LinkSpan& link);
+    void ShowLine(size_t line);
+    PaintView PaintAt(HDC dc, const RECT& clip, int scrollY) const;
     void ScheduleFrame();
     void DrawFrame();
     void UpdateScreen();
+    void ForgetScreen();
     void InvalidateAll();
 
     HWND pane_;
@@ -90,6 +108,7 @@ private:
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     int scrollY_ = 0;
+    int selectedLink_ = -1;  // index into the document's links
     bool barDisabled_ = false;  // as last given to the bar; a new bar is enabled
     BarPicture drawnBar_;       // as last drawn by this view
     DWORD lastBarDraw_ = 0;     // GetTickCount() then

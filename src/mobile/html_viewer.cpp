@@ -1,7 +1,8 @@
 #include "mobile/html_viewer.h"
 
-#include <memory>
+#include <optional>
 
+#include "base/base_window.h"
 #include "mobile/html_view.h"
 
 namespace {
@@ -9,196 +10,243 @@ namespace {
 constexpr wchar_t VIEWER_CLASS[] = L"DISPLAYCLASS";
 constexpr wchar_t PANE_CLASS[] = L"DISPLAYCLASS.pane";
 
-using Handler = LRESULT (*)(HWND window, HtmlView& view, WPARAM wParam, LPARAM lParam);
-struct Route {
-    UINT message;
-    Handler handler;
+// --- the inner window: drawing, scrolling and keys ---
+
+class ViewerPane : public BaseWindow<ViewerPane, Ownership::WindowOwnsObject> {
+public:
+    explicit ViewerPane(const CREATESTRUCTW&) {}
+
+    static const Route MESSAGE_MAP[];
+
+    HtmlView* View() { return view_ ? &*view_ : nullptr; }
+
+private:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnPrintClient(WPARAM dc, LPARAM);
+    LRESULT OnEraseBackground(WPARAM, LPARAM) { return 1; }  // painting fills the background itself
+    LRESULT OnSize(WPARAM, LPARAM lParam);
+    LRESULT OnVScroll(WPARAM wParam, LPARAM);
+    LRESULT OnKeyDown(WPARAM key, LPARAM lParam);
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM);
+    LRESULT OnTimer(WPARAM timer, LPARAM lParam);
+    LRESULT OnGetDialogCode(WPARAM, LPARAM message);
+    LRESULT OnLButtonDown(WPARAM, LPARAM lParam);
+
+    // The view needs the pane's scroll bar, so it comes to life with WM_CREATE.
+    std::optional<HtmlView> view_;
 };
 
-// The viewer keeps its pane's handle: asking the window tree for its child on
-// every message would cost a round trip to the window server each time.
-HWND PaneOf(HWND viewer) { return reinterpret_cast<HWND>(GetWindowLongPtrW(viewer, GWLP_USERDATA)); }
+const ViewerPane::Route ViewerPane::MESSAGE_MAP[] = {
+    {WM_CREATE, &ViewerPane::OnCreate},
+    {WM_PAINT, &ViewerPane::OnPaint},
+    {WM_PRINTCLIENT, &ViewerPane::OnPrintClient},
+    {WM_ERASEBKGND, &ViewerPane::OnEraseBackground},
+    {WM_SIZE, &ViewerPane::OnSize},
+    {WM_VSCROLL, &ViewerPane::OnVScroll},
+    {WM_KEYDOWN, &ViewerPane::OnKeyDown},
+    {WM_MOUSEWHEEL, &ViewerPane::OnMouseWheel},
+    {WM_TIMER, &ViewerPane::OnTimer},
+    {WM_GETDLGCODE, &ViewerPane::OnGetDialogCode},
+    {WM_LBUTTONDOWN, &ViewerPane::OnLButtonDown},
+};
 
-HtmlView* ViewOfPane(HWND pane) {
-    return pane ? reinterpret_cast<HtmlView*>(GetWindowLongPtrW(pane, GWLP_USERDATA)) : nullptr;
+LRESULT ViewerPane::OnCreate(WPARAM, LPARAM) {
+    view_.emplace(window);
+    return 0;
 }
 
-LRESULT Dispatch(const Route* map, size_t size, HWND window, HtmlView* view, UINT message, WPARAM wParam,
-                 LPARAM lParam) {
-    if (view) {
-        for (size_t i = 0; i < size; ++i)
-            if (map[i].message == message) return map[i].handler(window, *view, wParam, lParam);
+LRESULT ViewerPane::OnPaint(WPARAM, LPARAM) {
+    view_->DrawDueFrame();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) view_->Paint(dc, paint.rcPaint);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT ViewerPane::OnPrintClient(WPARAM dc, LPARAM) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    view_->PaintCurrent(reinterpret_cast<HDC>(dc), client);
+    return 0;
+}
+
+LRESULT ViewerPane::OnSize(WPARAM, LPARAM lParam) {
+    view_->Resize(LOWORD(lParam), HIWORD(lParam));
+    return 0;
+}
+
+LRESULT ViewerPane::OnVScroll(WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: view_->Scroll(HtmlView::Step::LineUp); break;
+    case SB_LINEDOWN: view_->Scroll(HtmlView::Step::LineDown); break;
+    case SB_PAGEUP: view_->Scroll(HtmlView::Step::PageUp); break;
+    case SB_PAGEDOWN: view_->Scroll(HtmlView::Step::PageDown); break;
+    case SB_TOP: view_->Scroll(HtmlView::Step::Top); break;
+    case SB_BOTTOM: view_->Scroll(HtmlView::Step::Bottom); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: view_->ScrollToThumb(); break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return 0;
 }
 
-const wchar_t* TextOf(LPARAM lParam) { return lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""; }
+LRESULT ViewerPane::OnKeyDown(WPARAM key, LPARAM lParam) {
+    switch (key) {
+    case VK_UP: view_->Scroll(HtmlView::Step::LineUp); break;
+    case VK_DOWN: view_->Scroll(HtmlView::Step::LineDown); break;
+    case VK_PRIOR: view_->Scroll(HtmlView::Step::PageUp); break;
+    case VK_NEXT: view_->Scroll(HtmlView::Step::PageDown); break;
+    case VK_HOME: view_->Scroll(HtmlView::Step::Top); break;
+    case VK_END: view_->Scroll(HtmlView::Step::Bottom); break;
+    case VK_TAB: view_->SelectLink(GetKeyState(VK_SHIFT) < 0 ? -1 : 1); break;
+    case VK_RIGHT: view_->SelectLink(1); break;
+    case VK_LEFT: view_->SelectLink(-1); break;
+    case VK_RETURN: view_->FollowSelectedLink(); break;
+    default: return DefaultHandling(WM_KEYDOWN, key, lParam);
+    }
+    return 0;
+}
+
+// In a dialog the pane takes the arrows, Tab while there are links to move
+// between, and the action key while a link is selected; otherwise the dialog
+// has them.
+LRESULT ViewerPane::OnGetDialogCode(WPARAM, LPARAM message) {
+    LRESULT code = DLGC_WANTARROWS;
+    if (view_->HasLinks()) code |= DLGC_WANTTAB;
+    const MSG* pending = reinterpret_cast<const MSG*>(message);
+    if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN && view_->HasSelectedLink())
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+LRESULT ViewerPane::OnLButtonDown(WPARAM, LPARAM lParam) {
+    view_->FollowLinkAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    return 0;
+}
+
+LRESULT ViewerPane::OnMouseWheel(WPARAM wParam, LPARAM) {
+    int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    for (int i = 0; i < 3 * (notches < 0 ? -notches : notches); ++i)
+        view_->Scroll(notches > 0 ? HtmlView::Step::LineUp : HtmlView::Step::LineDown);
+    return 0;
+}
+
+LRESULT ViewerPane::OnTimer(WPARAM timer, LPARAM lParam) {
+    switch (timer) {
+    case HtmlView::FRAME_TIMER: view_->DrawDueFrame(); return 0;
+    case HtmlView::BAR_TIMER: view_->DrawSettledBar(); return 0;
+    default: return DefaultHandling(WM_TIMER, timer, lParam);
+    }
+}
 
 // --- the outer window: document messages and its text ---
 
-LRESULT OnClear(HWND, HtmlView& view, WPARAM, LPARAM) {
-    view.Clear();
-    return 0;
-}
+class Viewer : public BaseWindow<Viewer, Ownership::WindowOwnsObject> {
+public:
+    explicit Viewer(const CREATESTRUCTW&) {}
 
-LRESULT OnAddStyle(HWND, HtmlView& view, WPARAM, LPARAM lParam) {
-    view.AddStyleSheet(TextOf(lParam));
-    return 0;
-}
+    static const Route MESSAGE_MAP[];
 
-LRESULT OnAppend(HWND, HtmlView& view, WPARAM plainText, LPARAM lParam) {
-    view.Append(TextOf(lParam), plainText == 0);
-    return 0;
-}
+private:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnClear(WPARAM, LPARAM);
+    LRESULT OnAddStyle(WPARAM, LPARAM lParam);
+    LRESULT OnAppend(WPARAM plainText, LPARAM lParam);
+    LRESULT OnGetTextLength(WPARAM, LPARAM);
+    LRESULT OnGetText(WPARAM capacity, LPARAM buffer);
+    LRESULT OnGetTitle(WPARAM capacity, LPARAM buffer);
+    LRESULT OnSize(WPARAM, LPARAM lParam);
+    LRESULT OnSetFocus(WPARAM, LPARAM);
 
-LRESULT OnGetTextLength(HWND, HtmlView& view, WPARAM, LPARAM) {
-    return static_cast<LRESULT>(view.TextLength());
-}
+    // The pane's view; null once the pane is gone.
+    HtmlView* View() const;
 
-LRESULT OnGetText(HWND, HtmlView& view, WPARAM capacity, LPARAM buffer) {
-    if (!buffer) return 0;
-    return static_cast<LRESULT>(view.CopyText(reinterpret_cast<wchar_t*>(buffer), capacity));
-}
-
-LRESULT OnViewerSize(HWND viewer, HtmlView&, WPARAM, LPARAM lParam) {
-    MoveWindow(PaneOf(viewer), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-    return 0;
-}
-
-LRESULT OnViewerFocus(HWND viewer, HtmlView&, WPARAM, LPARAM) {
-    SetFocus(PaneOf(viewer));
-    return 0;
-}
-
-const Route VIEWER_MAP[] = {
-    {VIEWER_CLEAR, OnClear},          {VIEWER_ADD_STYLE, OnAddStyle},
-    {VIEWER_APPEND_HTML, OnAppend},   {WM_GETTEXTLENGTH, OnGetTextLength},
-    {WM_GETTEXT, OnGetText},          {WM_SIZE, OnViewerSize},
-    {WM_SETFOCUS, OnViewerFocus},
+    // Kept: asking the window tree for the child on every message would cost
+    // a round trip to the window server each time.
+    HWND pane_ = nullptr;
 };
 
-LRESULT CALLBACK ViewerProc(HWND viewer, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        RECT client = {};
-        GetClientRect(viewer, &client);
-        HWND pane = CreateWindowExW(0, PANE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, client.right,
-                                    client.bottom, viewer, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SetWindowLongPtrW(viewer, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
-        return pane ? 0 : -1;
-    }
-    return Dispatch(VIEWER_MAP, std::size(VIEWER_MAP), viewer, ViewOfPane(PaneOf(viewer)), message, wParam, lParam);
+const Viewer::Route Viewer::MESSAGE_MAP[] = {
+    {WM_CREATE, &Viewer::OnCreate},
+    {VIEWER_CLEAR, &Viewer::OnClear},
+    {VIEWER_ADD_STYLE, &Viewer::OnAddStyle},
+    {VIEWER_APPEND_HTML, &Viewer::OnAppend},
+    {WM_GETTEXTLENGTH, &Viewer::OnGetTextLength},
+    {WM_GETTEXT, &Viewer::OnGetText},
+    {VIEWER_GET_TITLE, &Viewer::OnGetTitle},
+    {WM_SIZE, &Viewer::OnSize},
+    {WM_SETFOCUS, &Viewer::OnSetFocus},
+};
+
+const wchar_t* TextOf(LPARAM lParam) { return lParam ? reinterpret_cast<const wchar_t*>(lParam) : L""; }
+
+HtmlView* Viewer::View() const {
+    ViewerPane* pane = ViewerPane::FromWindow(pane_);
+    return pane ? pane->View() : nullptr;
 }
 
-// --- the inner window: drawing, scrolling and keys ---
-
-LRESULT OnPaint(HWND pane, HtmlView& view, WPARAM, LPARAM) {
-    view.DrawDueFrame();
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(pane, &paint);
-    if (dc) view.Paint(dc, paint.rcPaint);
-    EndPaint(pane, &paint);
-    return 0;
-}
-
-LRESULT OnPrintClient(HWND pane, HtmlView& view, WPARAM dc, LPARAM) {
+LRESULT Viewer::OnCreate(WPARAM, LPARAM) {
     RECT client = {};
-    GetClientRect(pane, &client);
-    view.PaintCurrent(reinterpret_cast<HDC>(dc), client);
+    GetClientRect(window, &client);
+    pane_ = CreateWindowExW(0, PANE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, client.right,
+                            client.bottom, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return pane_ ? 0 : -1;
+}
+
+LRESULT Viewer::OnClear(WPARAM, LPARAM) {
+    if (HtmlView* view = View()) view->Clear();
     return 0;
 }
 
-LRESULT OnEraseBackground(HWND, HtmlView&, WPARAM, LPARAM) {
-    return 1;  // painting fills the background itself
-}
-
-LRESULT OnPaneSize(HWND, HtmlView& view, WPARAM, LPARAM lParam) {
-    view.Resize(LOWORD(lParam), HIWORD(lParam));
+LRESULT Viewer::OnAddStyle(WPARAM, LPARAM lParam) {
+    if (HtmlView* view = View()) view->AddStyleSheet(TextOf(lParam));
     return 0;
 }
 
-LRESULT OnVScroll(HWND, HtmlView& view, WPARAM wParam, LPARAM) {
-    switch (LOWORD(wParam)) {
-    case SB_LINEUP: view.Scroll(HtmlView::Step::LineUp); break;
-    case SB_LINEDOWN: view.Scroll(HtmlView::Step::LineDown); break;
-    case SB_PAGEUP: view.Scroll(HtmlView::Step::PageUp); break;
-    case SB_PAGEDOWN: view.Scroll(HtmlView::Step::PageDown); break;
-    case SB_TOP: view.Scroll(HtmlView::Step::Top); break;
-    case SB_BOTTOM: view.Scroll(HtmlView::Step::Bottom); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: view.ScrollToThumb(); break;
-    }
+LRESULT Viewer::OnAppend(WPARAM plainText, LPARAM lParam) {
+    if (HtmlView* view = View()) view->Append(TextOf(lParam), plainText == 0);
     return 0;
 }
 
-LRESULT OnKeyDown(HWND pane, HtmlView& view, WPARAM key, LPARAM lParam) {
-    switch (key) {
-    case VK_UP: view.Scroll(HtmlView::Step::LineUp); break;
-    case VK_DOWN: view.Scroll(HtmlView::Step::LineDown); break;
-    case VK_PRIOR: view.Scroll(HtmlView::Step::PageUp); break;
-    case VK_NEXT: view.Scroll(HtmlView::Step::PageDown); break;
-    case VK_HOME: view.Scroll(HtmlView::Step::Top); break;
-    case VK_END: view.Scroll(HtmlView::Step::Bottom); break;
-    default: return DefWindowProcW(pane, WM_KEYDOWN, key, lParam);
-    }
+LRESULT Viewer::OnGetTextLength(WPARAM wParam, LPARAM lParam) {
+    HtmlView* view = View();
+    return view ? static_cast<LRESULT>(view->TextLength()) : DefaultHandling(WM_GETTEXTLENGTH, wParam, lParam);
+}
+
+LRESULT Viewer::OnGetText(WPARAM capacity, LPARAM buffer) {
+    HtmlView* view = View();
+    if (!view) return DefaultHandling(WM_GETTEXT, capacity, buffer);
+    if (!buffer) return 0;
+    return static_cast<LRESULT>(view->CopyText(reinterpret_cast<wchar_t*>(buffer), capacity));
+}
+
+LRESULT Viewer::OnGetTitle(WPARAM capacity, LPARAM buffer) {
+    HtmlView* view = View();
+    if (!view || !buffer || capacity == 0) return 0;
+    size_t length = view->Title().copy(reinterpret_cast<wchar_t*>(buffer), capacity - 1);
+    reinterpret_cast<wchar_t*>(buffer)[length] = L'\0';
+    return static_cast<LRESULT>(length);
+}
+
+LRESULT Viewer::OnSize(WPARAM, LPARAM lParam) {
+    MoveWindow(pane_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
     return 0;
 }
 
-LRESULT OnMouseWheel(HWND, HtmlView& view, WPARAM wParam, LPARAM) {
-    int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-    for (int i = 0; i < 3 * (notches < 0 ? -notches : notches); ++i)
-        view.Scroll(notches > 0 ? HtmlView::Step::LineUp : HtmlView::Step::LineDown);
+LRESULT Viewer::OnSetFocus(WPARAM, LPARAM) {
+    SetFocus(pane_);
     return 0;
 }
 
-LRESULT OnPaneTimer(HWND pane, HtmlView& view, WPARAM timer, LPARAM lParam) {
-    switch (timer) {
-    case HtmlView::FRAME_TIMER: view.DrawDueFrame(); return 0;
-    case HtmlView::BAR_TIMER: view.DrawSettledBar(); return 0;
-    default: return DefWindowProcW(pane, WM_TIMER, timer, lParam);
-    }
-}
-
-LRESULT OnGetDialogCode(HWND, HtmlView&, WPARAM, LPARAM) {
-    return DLGC_WANTARROWS;
-}
-
-const Route PANE_MAP[] = {
-    {WM_PAINT, OnPaint},           {WM_PRINTCLIENT, OnPrintClient},    {WM_ERASEBKGND, OnEraseBackground}, {WM_SIZE, OnPaneSize},
-    {WM_VSCROLL, OnVScroll},       {WM_KEYDOWN, OnKeyDown},            {WM_MOUSEWHEEL, OnMouseWheel},
-    {WM_GETDLGCODE, OnGetDialogCode}, {WM_TIMER, OnPaneTimer},
-};
-
-LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        // The view needs the pane's scroll bar, so it comes to life with WM_CREATE.
-        return DefWindowProcW(pane, message, wParam, lParam);
-    }
-    if (message == WM_CREATE) {
-        SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new HtmlView(pane)));
-        return 0;
-    }
-    if (message == WM_NCDESTROY) {
-        std::unique_ptr<HtmlView> view(ViewOfPane(pane));
-        SetWindowLongPtrW(pane, GWLP_USERDATA, 0);
-        return DefWindowProcW(pane, message, wParam, lParam);
-    }
-    return Dispatch(PANE_MAP, std::size(PANE_MAP), pane, ViewOfPane(pane), message, wParam, lParam);
-}
-
-bool RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, UINT style) {
-    WNDCLASSW known = {};
-    if (GetClassInfoW(instance, name, &known)) return true;
-    WNDCLASSW windowClass = {};
-    windowClass.style = style;
-    windowClass.lpfnWndProc = procedure;
+bool RegisterIn(HINSTANCE instance, WNDCLASSW windowClass) {
     windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = name;
-    return RegisterClassW(&windowClass) != 0;
+    return RegisterClassOnce(windowClass);
 }
 
 }  // namespace
 
 bool InitHTMLControl(HINSTANCE instance) {
-    return RegisterOnce(instance, PANE_CLASS, PaneProc, 0) && RegisterOnce(instance, VIEWER_CLASS, ViewerProc, 0);
+    return RegisterIn(instance, ViewerPane::WindowClass(PANE_CLASS)) &&
+           RegisterIn(instance, Viewer::WindowClass(VIEWER_CLASS));
 }

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "mobile/soft_key_bar.h"
-#include "mobile/window_class.h"
+#include "base/window_class.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "mobile/soft_key_bar.h"
 
-#include "app/font.h"
-#include "app/scoped_handles.h"
+#include "base/base_window.h"
+#include "base/scoped_handles.h"
 #include "mobile/device_platform.h"
+#include "mobile/screen_bar.h"
 #include "mobile/soft_key_layout.h"
 #include "mobile/soft_key_routing.h"
 
@@ -11,38 +12,30 @@ namespace {
 constexpr wchar_t BAR_CLASS[] = L"ZeltoSoftKeyBar";
 constexpr wchar_t BAR_PROPERTY[] = L"Zelto.SoftKeyBar";
 
-const COLORREF BAR_COLOR = RGB(32, 40, 56);
 const COLORREF PRESSED_COLOR = RGB(49, 106, 197);
-const COLORREF LABEL_COLOR = RGB(255, 255, 255);
 const COLORREF DIVIDER_COLOR = RGB(96, 104, 120);
-
-ScopedFont CreateLabelFont() { return CreateFaceFont(L"Tahoma", -12, FW_BOLD); }
 
 using ScopedMenu = UniqueHandle<PointerHandleTraits<HMENU, &DestroyMenu>>;
 
-class SoftKeyBar;
-
-// Handed to the new window: once adopted, the window deletes the bar object.
-struct Creation {
-    SoftKeyBar* bar;
-    bool adopted;
+// What a new bar window is made with; its owner is the window's parent.
+struct BarContents {
+    std::vector<SoftKey> keys;
+    ScopedMenu menu;
 };
 
-class SoftKeyBar {
+// The bar window's object, made and deleted by the window itself.
+class SoftKeyBar : public BaseWindow<SoftKeyBar, Ownership::WindowOwnsObject> {
 public:
-    SoftKeyBar(HWND owner, std::vector<SoftKey> keys, ScopedMenu menu)
-        : owner_(owner), keys_(std::move(keys)), menu_(std::move(menu)), font_(CreateLabelFont()) {}
+    explicit SoftKeyBar(const CREATESTRUCTW& creation) : owner_(creation.hwndParent), font_(CreateScreenBarFont()) {
+        if (auto* contents = static_cast<BarContents*>(creation.lpCreateParams)) {
+            keys_ = std::move(contents->keys);
+            menu_ = std::move(contents->menu);
+        }
+    }
 
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-private:
-    using Handler = LRESULT (SoftKeyBar::*)(WPARAM, LPARAM);
-    struct Route {
-        UINT message;
-        Handler handler;
-    };
     static const Route MESSAGE_MAP[];
 
+private:
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnDestroy(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
@@ -59,7 +52,6 @@ private:
     void OpenPopup(size_t index);
     void DrawKey(HDC dc, size_t index);
 
-    HWND window_ = nullptr;
     HWND owner_;
     std::vector<SoftKey> keys_;
     ScopedMenu menu_;
@@ -82,35 +74,15 @@ const SoftKeyBar::Route SoftKeyBar::MESSAGE_MAP[] = {
     {SHCMBM_OVERRIDEKEY, &SoftKeyBar::OnOverrideKey},
 };
 
-LRESULT CALLBACK SoftKeyBar::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* creation = static_cast<Creation*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        creation->bar->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->bar));
-        creation->adopted = true;
-    }
-    auto* bar = reinterpret_cast<SoftKeyBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (bar && message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete bar;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (bar) {
-        for (const Route& route : MESSAGE_MAP)
-            if (route.message == message) return (bar->*route.handler)(wParam, lParam);
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT SoftKeyBar::OnCreate(WPARAM, LPARAM) {
-    SetPropW(owner_, BAR_PROPERTY, window_);
+    SetPropW(owner_, BAR_PROPERTY, window);
     RetainKeyRouting();
     routing_ = true;
     return 0;
 }
 
 LRESULT SoftKeyBar::OnDestroy(WPARAM, LPARAM) {
-    if (GetPropW(owner_, BAR_PROPERTY) == window_) RemovePropW(owner_, BAR_PROPERTY);
+    if (GetPropW(owner_, BAR_PROPERTY) == window) RemovePropW(owner_, BAR_PROPERTY);
     if (routing_) ReleaseKeyRouting();
     routing_ = false;
     return 0;
@@ -123,7 +95,7 @@ const SoftKey* SoftKeyBar::KeyAt(size_t index) const {
 // The left key takes the left half of the bar, the right key the right half.
 RECT SoftKeyBar::KeyRect(size_t index) const {
     RECT client = {};
-    GetClientRect(window_, &client);
+    GetClientRect(window, &client);
     int middle = client.right / 2;
     if (index == 0) client.right = middle;
     else client.left = middle;
@@ -143,15 +115,15 @@ void SoftKeyBar::DrawKey(HDC dc, size_t index) {
 
 LRESULT SoftKeyBar::OnPaint(WPARAM, LPARAM) {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
+    HDC dc = BeginPaint(window, &paint);
     RECT client = {};
-    GetClientRect(window_, &client);
-    ScopedBrush background(CreateSolidBrush(BAR_COLOR));
+    GetClientRect(window, &client);
+    ScopedBrush background(CreateSolidBrush(SCREEN_BAR_COLOR));
     FillRect(dc, &client, background.get());
     {
         ScopedSelection font(dc, font_.get());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, LABEL_COLOR);
+        SetTextColor(dc, SCREEN_BAR_TEXT_COLOR);
         for (size_t i = 0; i < keys_.size(); ++i) DrawKey(dc, i);
     }
     if (KeyAt(0) && KeyAt(1)) {
@@ -161,15 +133,15 @@ LRESULT SoftKeyBar::OnPaint(WPARAM, LPARAM) {
         MoveToEx(dc, middle, 4, nullptr);
         LineTo(dc, middle, client.bottom - 4);
     }
-    EndPaint(window_, &paint);
+    EndPaint(window, &paint);
     return 0;
 }
 
 LRESULT SoftKeyBar::OnLButtonDown(WPARAM, LPARAM lParam) {
     RECT client = {};
-    GetClientRect(window_, &client);
+    GetClientRect(window, &client);
     int x = static_cast<short>(LOWORD(lParam));
-    PostMessageW(window_, BAR_PRESS_KEY, x < client.right / 2 ? PRESS_LEFT : PRESS_RIGHT, 0);
+    PostMessageW(window, BAR_PRESS_KEY, x < client.right / 2 ? PRESS_LEFT : PRESS_RIGHT, 0);
     return 0;
 }
 
@@ -190,16 +162,16 @@ void SoftKeyBar::OpenPopup(size_t index) {
     HMENU popup = GetSubMenu(menu_.get(), KeyAt(index)->popup);
     if (!popup) return;
     RECT bar = {};
-    GetWindowRect(window_, &bar);
+    GetWindowRect(window, &bar);
     UINT align = index == 0 ? TPM_LEFTALIGN : TPM_RIGHTALIGN;
     int x = index == 0 ? bar.left : bar.right;
     pressed_ = static_cast<int>(index);
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
     SetPopupOpen(true);
     TrackPopupMenuEx(popup, align | TPM_BOTTOMALIGN | TPM_LEFTBUTTON, x, bar.top, owner_, nullptr);
     SetPopupOpen(false);
     pressed_ = -1;
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 LRESULT SoftKeyBar::OnGetSubMenu(WPARAM, LPARAM command) {
@@ -214,15 +186,6 @@ LRESULT SoftKeyBar::OnOverrideKey(WPARAM key, LPARAM options) {
     LRESULT mask = LOWORD(options) & (SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
     backOptions_ = (backOptions_ & ~mask) | (HIWORD(options) & mask);
     return TRUE;
-}
-
-bool RegisterBarClass(HINSTANCE instance) {
-    WNDCLASSW barClass = {};
-    barClass.lpfnWndProc = &SoftKeyBar::WindowProcedure;
-    barClass.hInstance = instance;
-    barClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    barClass.lpszClassName = BAR_CLASS;
-    return RegisterClassW(&barClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 bool LoadLayout(const SHMENUBARINFO& info, HINSTANCE resources, SoftKeyLayout& layout) {
@@ -248,18 +211,11 @@ bool PopupsExist(const SoftKeyLayout& layout, HMENU menu) {
 }  // namespace
 
 HWND CreateSoftKeyBar(HWND owner, const std::vector<SoftKey>& keys, HMENU menu, bool visible) {
-    ScopedMenu ownedMenu(menu);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!IsWindow(owner) || keys.size() > 2 || !RegisterBarClass(instance)) return nullptr;
-    Creation creation = {new SoftKeyBar(owner, keys, std::move(ownedMenu)), false};
+    BarContents contents = {keys, ScopedMenu(menu)};
+    if (!IsWindow(owner) || keys.size() > 2 || !RegisterClassOnce(SoftKeyBar::WindowClass(BAR_CLASS))) return nullptr;
     RECT screen = DeviceScreenRect();
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, BAR_CLASS, L"", WS_POPUP, screen.left,
-                                  screen.bottom - SOFTKEY_BAR_HEIGHT, screen.right - screen.left,
-                                  SOFTKEY_BAR_HEIGHT, owner, nullptr, instance, &creation);
-    if (!creation.adopted) delete creation.bar;
-    // Shown without taking the activation (and the focus) from the owner.
-    if (window && visible) ShowWindow(window, SW_SHOWNOACTIVATE);
-    return window;
+    return CreateScreenBar(BAR_CLASS, owner, screen.bottom - SOFTKEY_BAR_HEIGHT, SOFTKEY_BAR_HEIGHT, &contents,
+                           visible);
 }
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {

@@ -13,6 +13,14 @@ struct SoftKey {
     bool hidden = false;   // label id 0: not drawn, does nothing
 };
 
+// A key with this text that sends this command.
+inline SoftKey CommandKey(const wchar_t* label, UINT command) {
+    SoftKey key;
+    key.label = label;
+    key.command = command;
+    return key;
+}
+
 struct SoftKeyLayout {
     UINT menuId = 0;
     std::vector<SoftKey> keys;  // left key first; at most 2

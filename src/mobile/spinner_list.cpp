@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 #include "mobile/form_navigation.h"
-#include "mobile/window_class.h"
+#include "base/window_class.h"
 
 namespace {
 

@@ -114,15 +114,35 @@ void Apply(const StyleDeclaration& declaration, TextStyle& style) {
             style.bold = false;
     } else if (property == L"font-style") {
         style.italic = value == L"italic" || value == L"oblique";
+    } else if (property == L"text-decoration") {
+        style.underline = value.find(L"underline") != std::wstring::npos;
     }
 }
+
+struct ElementMeaning {
+    const wchar_t* element;
+    StyleDeclaration declaration;
+};
+const ElementMeaning ELEMENT_MEANINGS[] = {
+    {L"b", {L"font-weight", L"bold"}},  {L"strong", {L"font-weight", L"bold"}},
+    {L"i", {L"font-style", L"italic"}}, {L"em", {L"font-style", L"italic"}},
+    {L"u", {L"text-decoration", L"underline"}},
+    {L"h1", {L"font-weight", L"bold"}}, {L"h1", {L"font-size", L"150%"}},
+    {L"h2", {L"font-weight", L"bold"}}, {L"h2", {L"font-size", L"130%"}},
+    {L"h3", {L"font-weight", L"bold"}}, {L"h3", {L"font-size", L"115%"}},
+    {L"h4", {L"font-weight", L"bold"}}, {L"h5", {L"font-weight", L"bold"}},
+    {L"h6", {L"font-weight", L"bold"}}, {L"th", {L"font-weight", L"bold"}},
+    {L"code", {L"font-family", L"\"Courier New\", monospace"}},
+    {L"tt", {L"font-family", L"\"Courier New\", monospace"}},
+};
 
 }  // namespace
 
 bool TextStyle::operator==(const TextStyle& other) const {
     return colour == other.colour && hasBackground == other.hasBackground &&
            (!hasBackground || background == other.background) && families == other.families &&
-           sizePoints == other.sizePoints && bold == other.bold && italic == other.italic;
+           sizePoints == other.sizePoints && bold == other.bold && italic == other.italic &&
+           underline == other.underline;
 }
 
 bool ParseStyleColour(const std::wstring& text, StyleColour& colour) {
@@ -201,10 +221,13 @@ void StyleSheet::Add(const std::wstring& text) {
     }
 }
 
-TextStyle StyleSheet::Resolve(const TextStyle& inherited, const std::wstring& element,
-                              const std::wstring& classes) const {
+TextStyle StyleSheet::Resolve(const TextStyle& inherited, const std::wstring& element, const std::wstring& classes,
+                              const std::vector<StyleDeclaration>& hints) const {
     TextStyle style = inherited;
     style.hasBackground = false;  // a background is not inherited: the parent's shows through
+    for (const ElementMeaning& meaning : ELEMENT_MEANINGS)
+        if (element == meaning.element) Apply(meaning.declaration, style);
+    for (const StyleDeclaration& hint : hints) Apply(hint, style);
     for (const StyleRule& rule : rules_) {
         if (!rule.element.empty() && rule.element != element) continue;
         if (!rule.className.empty() && !HasClass(classes, rule.className)) continue;

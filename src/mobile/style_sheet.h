@@ -16,6 +16,7 @@ struct TextStyle {
     double sizePoints = 10;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
 
     bool operator==(const TextStyle& other) const;
 };
@@ -38,10 +39,14 @@ public:
     void Clear() { rules_.clear(); }
     bool Empty() const { return rules_.empty(); }
 
-    // Applies, in sheet order, every rule for this element (and the given
-    // space-separated classes) on top of the inherited style.
-    TextStyle Resolve(const TextStyle& inherited, const std::wstring& element,
-                      const std::wstring& classes) const;
+    // The style of an element: the inherited one, then what the element itself
+    // means (b, strong, th: bold; i, em: italic; u: underlined; h1 to h6: bold
+    // headings, the first three larger; code, tt: a fixed-pitch face), then its
+    // presentational attributes (`hints`, such as the colours of <font>), then,
+    // in sheet order, every rule for this element and the given space-separated
+    // classes.
+    TextStyle Resolve(const TextStyle& inherited, const std::wstring& element, const std::wstring& classes,
+                      const std::vector<StyleDeclaration>& hints = {}) const;
 
 private:
     std::vector<StyleRule> rules_;

@@ -1,7 +1,8 @@
 // Joins, parts, quits, kicks, nick changes and topics, each shown in the tab
 // of its channel; a channel without a tab shows nothing.
-#include "app/code_page.h"
-#include "app/string_table.h"
+#include "base/code_page.h"
+#include "base/string_table.h"
+#include "irc/member_names.h"
 #include "presentation/event_presenters.h"
 #include "presentation/line_formatter.h"
 #include "presentation/presenter_support.h"
@@ -10,22 +11,22 @@
 using LF = LineFormatter;
 
 // :bob!b@host JOIN #chan   (some servers send JOIN :#chan)   text "#chan"
-void PresentJoin(MainFrame& frame, IrcEvent& event) {
+void PresentJoin(PresenterContext& context, IrcEvent& event) {
     std::wstring channel = WithoutLeadingColon(event.text);
     if (channel.empty()) return;
-    if (!IsOwnNick(frame, event.nick)) {
-        frame.tabs.AppendLine(channel, LF::FormatInfoLine(FormatText(IDS_JOINED, event.nick, channel)));
+    if (!IsOwnNick(context, event.nick)) {
+        context.tabs.AppendLine(channel, LF::FormatInfoLine(FormatText(IDS_JOINED, event.nick, channel)));
         return;
     }
     // A channel that already has its tab (a rejoin after reconnecting) needs no room.
-    if (frame.tabs.count < MAX_TABS || frame.tabs.FindTab(channel) >= 0) {
-        frame.tabs.AddTab(channel);
-        frame.tabs.ActivateTab(channel);
-        frame.tabs.AppendLine(channel, LF::FormatInfoLine(FormatText(IDS_NOW_TALKING_IN, channel)));
+    if (context.tabs.count < MAX_TABS || context.tabs.FindTab(channel) >= 0) {
+        context.tabs.AddTab(channel);
+        context.tabs.ActivateTab(channel);
+        context.tabs.AppendLine(channel, LF::FormatInfoLine(FormatText(IDS_NOW_TALKING_IN, channel)));
         return;
     }
-    frame.connection.SendPart(ToNarrow(channel, SettingsOf(frame).CodePage).c_str());
-    AppendToSystem(frame, LF::FormatSysLine(FormatText(IDS_TOO_MANY_CHANNELS, channel)));
+    context.session.SendPart(ToNarrow(channel, context.settings.CodePage).c_str());
+    AppendToSystem(context, LF::FormatSysLine(FormatText(IDS_TOO_MANY_CHANNELS, channel)));
 }
 
 namespace {
@@ -55,28 +56,28 @@ PartParameters SplitPart(const std::wstring& text) {
 }  // namespace
 
 // :bob!b@host PART #chan :see you   text "#chan :see you" (or "#chan" alone)
-void PresentPart(MainFrame& frame, IrcEvent& event) {
+void PresentPart(PresenterContext& context, IrcEvent& event) {
     PartParameters part = SplitPart(event.text);
-    if (IsOwnNick(frame, event.nick)) {
+    if (IsOwnNick(context, event.nick)) {
         // The System tab stays, whatever the server names.
-        if (frame.tabs.FindTab(part.channel) > 0) frame.tabs.RemoveTab(part.channel);
-        frame.tabs.SelectTab(0);
+        if (context.tabs.FindTab(part.channel) > 0) context.tabs.RemoveTab(part.channel);
+        context.tabs.SelectTab(0);
         return;
     }
     std::wstring where = part.reason.empty() ? part.channel : part.channel + L" (" + part.reason + L")";
-    frame.tabs.AppendLine(part.channel, LF::FormatInfoLine(FormatText(IDS_LEFT, event.nick, where)));
+    context.tabs.AppendLine(part.channel, LF::FormatInfoLine(FormatText(IDS_LEFT, event.nick, where)));
 }
 
 // :bob!b@host QUIT :Leaving   one event per channel bob was on: target "#a", text ":Leaving"
-void PresentQuit(MainFrame& frame, IrcEvent& event) {
+void PresentQuit(PresenterContext& context, IrcEvent& event) {
     std::wstring reason = event.text;
     DropFirstCharacter(reason);
     if (reason.empty()) reason = L" ";
-    frame.tabs.AppendLine(event.target, LF::FormatInfoLine(FormatText(IDS_QUIT_IRC, event.nick, reason)));
+    context.tabs.AppendLine(event.target, LF::FormatInfoLine(FormatText(IDS_QUIT_IRC, event.nick, reason)));
 }
 
 // :op!o@host KICK #chan me :flood   text "#chan me :flood" (the reason may be missing)
-void PresentKick(MainFrame& frame, IrcEvent& event) {
+void PresentKick(PresenterContext& context, IrcEvent& event) {
     const std::wstring& text = event.text;
     size_t blank = text.find(L' ');
     if (blank == std::wstring::npos) return;
@@ -90,16 +91,17 @@ void PresentKick(MainFrame& frame, IrcEvent& event) {
         if (colon >= 1 && colon - 1 > blank) kicked = text.substr(blank + 1, colon - 1 - (blank + 1));
         reason = text.substr(colon + 1);
     }
-    frame.tabs.AppendLine(channel, LF::FormatSysLine(FormatText(IDS_KICKED, event.nick, kicked, reason)));
-    if (IsOwnNick(frame, kicked)) frame.tabs.MarkKicked(channel, true);
+    context.tabs.AppendLine(channel, LF::FormatSysLine(FormatText(IDS_KICKED, event.nick, kicked, reason)));
+    if (IsOwnNick(context, kicked)) context.tabs.MarkKicked(channel, true);
 }
 
 // :bob!b@host NICK :robert   text ":robert" (or "robert")
-void PresentNickChange(MainFrame& frame, IrcEvent& event) {
+void PresentNickChange(PresenterContext& context, IrcEvent& event) {
     std::wstring newNick = WithoutLeadingColon(event.text);
     if (newNick.empty()) return;
-    Settings& settings = SettingsOf(frame);
-    if (IsOwnNick(frame, event.nick)) {
+    Settings& settings = context.settings;
+    if (IsOwnNick(context, event.nick)) {
+        context.nickInUse = newNick;
         {
             auto guard = settings.lockConnectionFields();
             settings.Nick = newNick;
@@ -109,24 +111,24 @@ void PresentNickChange(MainFrame& frame, IrcEvent& event) {
     std::wstring line = LF::FormatInfoLine(FormatText(IDS_NICK_CHANGED, event.nick, newNick));
     // The member list already carries the new nick when the event arrives.
     unsigned codePage = settings.CodePage;
-    for (const std::wstring& channel : frame.connection.ChannelsOfNick(ToNarrow(newNick, codePage).c_str(), codePage))
-        frame.tabs.AppendLine(channel, line);
+    for (const std::wstring& channel : ChannelsOfNick(context.session, ToNarrow(newNick, codePage).c_str(), codePage))
+        context.tabs.AppendLine(channel, line);
 }
 
 // :bob!b@host TOPIC #chan :hello   text "#chan :hello"
-void PresentTopic(MainFrame& frame, IrcEvent& event) {
+void PresentTopic(PresenterContext& context, IrcEvent& event) {
     std::wstring channel;
     std::wstring topic;
     if (!SplitAtTrailingParameter(event.text, channel, topic)) return;
-    frame.tabs.AppendLine(channel, LF::FormatTopicLine(FormatText(IDS_SETS_TOPIC, event.nick, topic)));
+    context.tabs.AppendLine(channel, LF::FormatTopicLine(FormatText(IDS_SETS_TOPIC, event.nick, topic)));
 }
 
 // :server 332 me #chan :hello   text "me #chan :hello"
-void PresentTopicReply(MainFrame& frame, IrcEvent& event) {
+void PresentTopicReply(PresenterContext& context, IrcEvent& event) {
     std::wstring head;
     std::wstring topic;
     if (!SplitAtTrailingParameter(event.text, head, topic)) return;
     size_t hash = head.find(L'#');
     if (hash == std::wstring::npos) return;
-    frame.tabs.AppendLine(head.substr(hash), LF::FormatTopicLine(FormatText(IDS_CURRENT_TOPIC, topic)));
+    context.tabs.AppendLine(head.substr(hash), LF::FormatTopicLine(FormatText(IDS_CURRENT_TOPIC, topic)));
 }

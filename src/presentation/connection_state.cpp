@@ -1,8 +1,7 @@
-// The start and end of a connection: flags, the lines in the System tab, the
-// reconnect timer and the rejoining of the open tabs.
-#include "presentation/connection_state.h"
-
-#include "app/string_table.h"
+// The start and end of a connection: the lines in the System tab, the menus,
+// the rejoining of the open tabs, and the automatic reconnection.
+#include "base/code_page.h"
+#include "base/string_table.h"
 #include "presentation/event_presenters.h"
 #include "presentation/line_formatter.h"
 #include "presentation/presenter_support.h"
@@ -10,33 +9,39 @@
 
 using LF = LineFormatter;
 
-namespace {
-UINT reconnectDelay = DEFAULT_RECONNECT_DELAY_MS;
-}  // namespace
-
-void SetReconnectDelayForTesting(UINT milliseconds) {
-    reconnectDelay = milliseconds ? milliseconds : DEFAULT_RECONNECT_DELAY_MS;
+void RejoinChannels(PresenterContext& context) {
+    const ChatTabs& tabs = context.tabs;
+    for (unsigned i = 1; i < tabs.count; ++i)
+        context.session.SendJoin(ToNarrow(tabs.TabName(i), context.settings.CodePage).c_str());
 }
 
-// Delivered when the server welcomes us (001).
-void PresentConnected(MainFrame& frame, IrcEvent&) {
-    // The user pressed Disconnect while this event was on its way: the
-    // connection is being closed and must not be shown as up.
-    if (frame.userDisconnect) return;
-    frame.serverConnected = 1;
-    frame.connecting = 0;
-    AppendToSystem(frame, LF::FormatSysLine(LoadText(IDS_CONNECTED)));
+namespace {
+
+// A "CodePage" the system lacks was put right when the settings were loaded:
+// the user hears of it once.
+void TellReplacedCodePage(PresenterContext& context) {
+    uint32_t replaced = context.settings.replacedCodePage;
+    if (!replaced) return;
+    AppendToSystem(context, LF::FormatSysLine(FormatText(IDS_CODE_PAGE_REPLACED, replaced)));
+    context.settings.replacedCodePage = 0;
+}
+
+}  // namespace
+
+// Delivered when the server welcomes us (001); the parser has taken the nick
+// it welcomed us with as ours.
+void PresentConnected(PresenterContext& context, IrcEvent&) {
+    if (!context.control.Connected()) return;
+    context.nickInUse = ToWide(context.session.Nick(), context.settings.CodePage);
+    AppendToSystem(context, LF::FormatSysLine(LoadText(IDS_CONNECTED)));
+    TellReplacedCodePage(context);
     MessageBeep(MB_OK);
-    frame.UpdateMenus();
-    frame.tabs.RejoinChannels(&frame.connection, SettingsOf(frame).CodePage);
+    context.menus.UpdateMenus();
+    RejoinChannels(context);
 }
 
 // Delivered when an attempt failed or a connection ended unasked.
-void PresentConnectionEnded(MainFrame& frame, IrcEvent&) {
-    frame.serverConnected = 0;
-    frame.connecting = 0;
-    if (++frame.retryCount < RECONNECT_LIMIT)
-        SetTimer(frame.window, RECONNECT_TIMER, reconnectDelay, nullptr);
-    else
-        AppendToSystem(frame, LF::FormatSysLine(LoadText(IDS_GIVEN_UP)));
+void PresentConnectionEnded(PresenterContext& context, IrcEvent&) {
+    if (!context.control.Ended()) AppendToSystem(context, LF::FormatSysLine(LoadText(IDS_GIVEN_UP)));
+    context.menus.UpdateMenus();
 }

@@ -1,16 +1,12 @@
-// The main window's handler of WM_IRC_EVENT: completes the event from its
-// 8-bit data and hands it to the presenter of its kind.
-#include "app/main_frame.h"
-#include "irc/event_delivery.h"
-#include "irc/event_hand_over.h"
+// Every completed event goes to the presenter of its kind.
 #include "presentation/event_presenters.h"
-#include "presentation/presenter_support.h"
+#include "presentation/presenter_context.h"
 
 namespace {
 
-using Presenter = void (*)(MainFrame&, IrcEvent&);
+using Presenter = void (*)(PresenterContext&, IrcEvent&);
 
-void PresentNothing(MainFrame&, IrcEvent&) {}
+void PresentNothing(PresenterContext&, IrcEvent&) {}
 
 // Indexed by IrcEventKind; 17 is not assigned.
 const Presenter PRESENTERS[] = {
@@ -38,17 +34,7 @@ const Presenter PRESENTERS[] = {
 
 }  // namespace
 
-void PresentEvent(MainFrame& frame, IrcEvent& event) {
+void PresentEvent(PresenterContext& context, IrcEvent& event) {
     auto kind = static_cast<size_t>(static_cast<int>(event.kind));
-    if (kind < sizeof PRESENTERS / sizeof PRESENTERS[0]) PRESENTERS[kind](frame, event);
-}
-
-LRESULT MainFrame::OnIrcEvent(WPARAM, LPARAM lParam) {
-    auto* event = reinterpret_cast<IrcEvent*>(lParam);
-    if (!event) return 0;
-    if (CompleteEvent(*event, SettingsOf(*this).CodePage)) PresentEvent(*this, *event);
-    // Lets the connection thread go on with the next line at once.
-    Sleep(0);
-    ServeHandedEvents();
-    return 0;
+    if (kind < sizeof PRESENTERS / sizeof PRESENTERS[0]) PRESENTERS[kind](context, event);
 }

@@ -5,32 +5,34 @@
 // delivery to return.
 #include "irc/core/irc_event.h"
 
-class MainFrame;
+struct PresenterContext;
 
 // Hands a completed event to the presenter of its kind; unknown kinds are ignored.
-void PresentEvent(MainFrame& frame, IrcEvent& event);
+void PresentEvent(PresenterContext& context, IrcEvent& event);
 
 // Channel events.
-void PresentJoin(MainFrame& frame, IrcEvent& event);
-void PresentPart(MainFrame& frame, IrcEvent& event);
-void PresentQuit(MainFrame& frame, IrcEvent& event);
-void PresentKick(MainFrame& frame, IrcEvent& event);
-void PresentNickChange(MainFrame& frame, IrcEvent& event);
-void PresentTopic(MainFrame& frame, IrcEvent& event);
-void PresentTopicReply(MainFrame& frame, IrcEvent& event);
+void PresentJoin(PresenterContext& context, IrcEvent& event);
+void PresentPart(PresenterContext& context, IrcEvent& event);
+void PresentQuit(PresenterContext& context, IrcEvent& event);
+void PresentKick(PresenterContext& context, IrcEvent& event);
+void PresentNickChange(PresenterContext& context, IrcEvent& event);
+void PresentTopic(PresenterContext& context, IrcEvent& event);
+void PresentTopicReply(PresenterContext& context, IrcEvent& event);
 
 // Messages and notices.
-void PresentPrivMsg(MainFrame& frame, IrcEvent& event);
-void PresentNotice(MainFrame& frame, IrcEvent& event);
+void PresentPrivMsg(PresenterContext& context, IrcEvent& event);
+void PresentNotice(PresenterContext& context, IrcEvent& event);
 
 // Server text.
-void PresentStatus(MainFrame& frame, IrcEvent& event);
-void PresentMotdSeparator(MainFrame& frame, IrcEvent& event);
-void PresentMotdLine(MainFrame& frame, IrcEvent& event);
-void PresentListStart(MainFrame& frame, IrcEvent& event);
-void PresentListEntry(MainFrame& frame, IrcEvent& event);
-void PresentListEnd(MainFrame& frame, IrcEvent& event);
+void PresentStatus(PresenterContext& context, IrcEvent& event);
+void PresentMotdSeparator(PresenterContext& context, IrcEvent& event);
+void PresentMotdLine(PresenterContext& context, IrcEvent& event);
+void PresentListStart(PresenterContext& context, IrcEvent& event);
+void PresentListEntry(PresenterContext& context, IrcEvent& event);
+void PresentListEnd(PresenterContext& context, IrcEvent& event);
 
 // Connection state.
-void PresentConnected(MainFrame& frame, IrcEvent& event);
-void PresentConnectionEnded(MainFrame& frame, IrcEvent& event);
+// Sends JOIN for every tab after "System", query tabs included.
+void RejoinChannels(PresenterContext& context);
+void PresentConnected(PresenterContext& context, IrcEvent& event);
+void PresentConnectionEnded(PresenterContext& context, IrcEvent& event);

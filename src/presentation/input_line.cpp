@@ -1,15 +1,18 @@
 // Enter in the input line: the line joins the history of sent lines, then goes
 // to the selected tab's channel or nick as a message, or is carried out as a
 // text command. What would go to the server while there is no connection is
-// refused with a beep and stays in the input line, so nothing typed is lost.
-#include "presentation/input_line_command.h"
+// refused with a beep and stays in the input line, so nothing typed is lost;
+// while signing on, only /nick goes, and only once every alternative to a
+// refused nick was refused too.
+#include "presentation/input_line.h"
 
 #include <utility>
 
-#include "app/code_page.h"
-#include "app/main_frame.h"
-#include "app/string_table.h"
+#include "base/code_page.h"
+#include "base/string_table.h"
+#include "presentation/input_line_command.h"
 #include "presentation/line_formatter.h"
+#include "presentation/presenter_support.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -28,14 +31,14 @@ InputOutcome SentOrRefused(bool sent) { return sent ? InputOutcome::Clear : Inpu
 // Carries out one submitted line for the selected tab.
 class SubmittedLine {
 public:
-    SubmittedLine(MainFrame& frame, std::wstring tab)
-        : frame(frame), settings(frame.preferences.settings), tab(std::move(tab)) {}
+    SubmittedLine(PresenterContext& context, std::wstring tab)
+        : context(context), settings(context.settings), tab(std::move(tab)) {}
 
     InputOutcome Message(const std::wstring& text) {
         if (OnSystemTab()) return InputOutcome::Refuse;
-        if (!Sent([&] { return frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()); }))
+        if (!Sent([&] { return context.session.SendPrivmsg(Narrow(tab).c_str(), Narrow(text).c_str()); }))
             return InputOutcome::Refuse;
-        Show(tab, LineFormatter::FormatMessageLine(settings.Nick, text));
+        Show(tab, LineFormatter::FormatMessageLine(NickInUse(context), text));
         return InputOutcome::Clear;
     }
 
@@ -44,13 +47,13 @@ public:
         if (TakesArgument(command.kind) && command.argument.empty()) return InputOutcome::Refuse;
         const std::wstring& argument = command.argument;
         std::string wire = Narrow(argument);
-        IrcConnection& irc = frame.connection;
+        IrcSession& irc = context.session;
         switch (command.kind) {
             case TextCommandKind::Join: return Join(argument);
             case TextCommandKind::Mode: return SentOrRefused(Sent([&] { return irc.SendUserMode(wire.c_str()); }));
             case TextCommandKind::Me: return Me(argument);
             case TextCommandKind::Notice: return Notice(argument);
-            case TextCommandKind::Nick: return SentOrRefused(Sent([&] { return irc.SendNick(wire.c_str()); }));
+            case TextCommandKind::Nick: return Nick(wire);
             case TextCommandKind::Part: return Part(argument);
             case TextCommandKind::Query: return Query(argument);
             case TextCommandKind::TopicSet: return SetTopic(argument);
@@ -66,17 +69,25 @@ public:
 private:
     InputOutcome Join(const std::wstring& argument) {
         std::wstring channel = WithChannelPrefix(argument);
-        if (frame.tabs.count >= MAX_TABS) return TooManyTabs(channel);
+        if (context.tabs.count >= MAX_TABS) return TooManyTabs(channel);
         // The tab opens when the server confirms the join.
-        return SentOrRefused(Sent([&] { return frame.connection.SendJoin(Narrow(channel).c_str()); }));
+        return SentOrRefused(Sent([&] { return context.session.SendJoin(Narrow(channel).c_str()); }));
+    }
+
+    // Also the way on while signing on, when the server refused every
+    // alternative to the chosen nick.
+    InputOutcome Nick(const std::string& nick) {
+        auto send = [&] { return context.session.SendNick(nick.c_str()); };
+        if (context.control.AwaitsNickFromUser()) return SentOrRefused(send() > 1);
+        return SentOrRefused(Sent(send));
     }
 
     InputOutcome Me(const std::wstring& action) {
         if (OnSystemTab()) return InputOutcome::Keep;
         std::wstring ctcp = L"\x01" L"ACTION " + action + L"\x01";
-        if (!Sent([&] { return frame.connection.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()); }))
+        if (!Sent([&] { return context.session.SendPrivmsg(Narrow(tab).c_str(), Narrow(ctcp).c_str()); }))
             return InputOutcome::Refuse;
-        Show(tab, LineFormatter::FormatActionLine(settings.Nick, L"* " + action));
+        Show(tab, LineFormatter::FormatActionLine(NickInUse(context), L"* " + action));
         return InputOutcome::Clear;
     }
 
@@ -86,7 +97,7 @@ private:
         if (blank == std::wstring::npos || blank + 1 >= argument.size()) return InputOutcome::Refuse;
         std::wstring target = argument.substr(0, blank);
         std::wstring text = argument.substr(blank + 1);
-        if (!Sent([&] { return frame.connection.SendNotice(Narrow(target).c_str(), Narrow(text).c_str()); }))
+        if (!Sent([&] { return context.session.SendNotice(Narrow(target).c_str(), Narrow(text).c_str()); }))
             return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatNoticeLine(target, text, true));
         return InputOutcome::Clear;
@@ -95,21 +106,21 @@ private:
     // A name without "#" closes the query tab of that name, if there is one;
     // "System" is never closed this way.
     InputOutcome Part(const std::wstring& name) {
-        if (name[0] != L'#' && frame.tabs.FindTab(name) > 0) {
-            frame.tabs.RemoveTab(name);
-            frame.tabs.ActivateTab(SYSTEM_TAB);
+        if (name[0] != L'#' && context.tabs.FindTab(name) > 0) {
+            context.tabs.RemoveTab(name);
+            context.tabs.ActivateTab(SYSTEM_TAB);
             return InputOutcome::Clear;
         }
         // The channel's tab closes when the server confirms the part.
         std::string channel = Narrow(WithChannelPrefix(name));
-        return SentOrRefused(Sent([&] { return frame.connection.SendPart(channel.c_str()); }));
+        return SentOrRefused(Sent([&] { return context.session.SendPart(channel.c_str()); }));
     }
 
     InputOutcome Query(const std::wstring& nick) {
         if (nick[0] == L'#') return InputOutcome::Refuse;
-        if (frame.tabs.count >= MAX_TABS) return TooManyTabs(nick);
-        frame.tabs.AddTab(nick);
-        frame.tabs.ActivateTab(nick);
+        if (context.tabs.count >= MAX_TABS) return TooManyTabs(nick);
+        context.tabs.AddTab(nick);
+        context.tabs.ActivateTab(nick);
         Show(nick, LineFormatter::FormatInfoLine(FormatText(IDS_NOW_TALKING_WITH, nick)));
         return InputOutcome::Clear;
     }
@@ -118,19 +129,19 @@ private:
     InputOutcome SetTopic(const std::wstring& text) {
         if (OnSystemTab()) return InputOutcome::Clear;
         return SentOrRefused(
-            Sent([&] { return frame.connection.SendTopic(Narrow(tab).c_str(), Narrow(text).c_str()); }));
+            Sent([&] { return context.session.SendTopic(Narrow(tab).c_str(), Narrow(text).c_str()); }));
     }
 
     InputOutcome RequestTopic() {
         if (OnSystemTab()) return InputOutcome::Clear;
-        if (!Sent([&] { return frame.connection.QueryTopic(Narrow(tab).c_str()); })) return InputOutcome::Refuse;
+        if (!Sent([&] { return context.session.QueryTopic(Narrow(tab).c_str()); })) return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatInfoLine(LoadText(IDS_REQUESTING_TOPIC)));
         return InputOutcome::Clear;
     }
 
     // The answer comes back as a notice.
     InputOutcome RequestVersion(const std::wstring& nick) {
-        if (!Sent([&] { return frame.connection.SendPrivmsg(Narrow(nick).c_str(), "\x01VERSION\x01"); }))
+        if (!Sent([&] { return context.session.SendPrivmsg(Narrow(nick).c_str(), "\x01VERSION\x01"); }))
             return InputOutcome::Refuse;
         Show(tab, LineFormatter::FormatInfoLine(FormatText(IDS_REQUESTING_VERSION, nick)));
         return InputOutcome::Clear;
@@ -146,14 +157,14 @@ private:
     // counts at least its CR LF.
     template <typename Formatter>
     bool Sent(Formatter send) const {
-        return frame.serverConnected && send() > 1;
+        return context.control.IsConnected() && send() > 1;
     }
     std::string Narrow(const std::wstring& text) const { return ToNarrow(text, settings.CodePage); }
     bool OnSystemTab() const { return tab == SYSTEM_TAB; }
-    void Show(const std::wstring& name, const std::wstring& html) { frame.tabs.AppendLine(name, html); }
+    void Show(const std::wstring& name, const std::wstring& html) { context.tabs.AppendLine(name, html); }
     static std::wstring WithChannelPrefix(const std::wstring& name) { return name[0] == L'#' ? name : L"#" + name; }
 
-    MainFrame& frame;
+    PresenterContext& context;
     Settings& settings;
     std::wstring tab;
 };
@@ -168,8 +179,9 @@ std::wstring ReadInput(HWND edit) {
     return std::wstring(buffer, length);
 }
 
-// Takes the characters that were read out of the input line.
+// Takes the characters that were sent out of the input line.
 void RemoveSubmitted(HWND edit, size_t length) {
+    if (length == 0) return;
     SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(length));
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
 }
@@ -179,17 +191,52 @@ void Remember(std::vector<std::wstring>& sentLines, const std::wstring& line) {
     sentLines.push_back(line);
 }
 
+// One line of the text and where the text after it (and its line break) starts.
+struct InputPiece {
+    std::wstring line;
+    size_t end;
+};
+
+// A pasted text or a macro may hold line breaks (CR, LF or both): each
+// non-empty line is a line of its own. When the text read is only the start
+// of the input line's (`cut`), its last line may be cut too: it waits for the
+// next Enter, unless it is the only one.
+std::vector<InputPiece> SplitAtLineBreaks(const std::wstring& text, bool cut) {
+    std::vector<InputPiece> pieces;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t stop = text.find_first_of(L"\r\n", start);
+        if (stop == std::wstring::npos) stop = text.size();
+        size_t next = text.find_first_not_of(L"\r\n", stop);
+        if (next == std::wstring::npos) next = text.size();
+        bool unfinished = cut && stop == text.size() && !pieces.empty();
+        if (stop > start && !unfinished) pieces.push_back({text.substr(start, stop - start), next});
+        start = next;
+    }
+    return pieces;
+}
+
 }  // namespace
 
-void MainFrame::SubmitInput() {
+// Lines go in order, each recorded in the history; the first one that cannot
+// go stays in the input line with everything after it.
+void SubmitInput(PresenterContext& context, HWND inputEdit, std::vector<std::wstring>& sentLines) {
     if (GetWindowTextLengthW(inputEdit) == 0) return;
     std::wstring text = ReadInput(inputEdit);
-    std::wstring tab = tabs.ActiveTabName();
+    std::wstring tab = context.tabs.ActiveTabName();
     if (text.empty() || tab.empty()) return;
-    Remember(sentLines, text);
-    UpdateLastMessagesMenu();
-    SubmittedLine line(*this, tab);
-    InputOutcome outcome = IsCommandLine(text) ? line.Command(ParseCommandLine(text)) : line.Message(text);
-    if (outcome == InputOutcome::Clear) RemoveSubmitted(inputEdit, text.size());
+    size_t done = text.find_first_not_of(L"\r\n");
+    if (done == std::wstring::npos) done = text.size();
+    InputOutcome outcome = InputOutcome::Clear;
+    bool cut = static_cast<size_t>(GetWindowTextLengthW(inputEdit)) > text.size();
+    for (const InputPiece& piece : SplitAtLineBreaks(text, cut)) {
+        Remember(sentLines, piece.line);
+        context.menus.UpdateLastMessagesMenu();
+        SubmittedLine line(context, tab);
+        outcome = IsCommandLine(piece.line) ? line.Command(ParseCommandLine(piece.line)) : line.Message(piece.line);
+        if (outcome != InputOutcome::Clear) break;
+        done = piece.end;
+    }
+    RemoveSubmitted(inputEdit, done);
     if (outcome == InputOutcome::Refuse) MessageBeep(MB_ICONASTERISK);
 }

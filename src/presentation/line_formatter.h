@@ -19,6 +19,10 @@ public:
 
     // Replaces " & < > by their entities, each followed by "<spot/>".
     static std::wstring EscapeHtml(std::wstring text);
+    // Variable text as the templates show it: escaped, and its IRC formatting
+    // codes drawn as <b>, <i>, <u> and <font color="#RRGGBB" bgcolor="#RRGGBB">
+    // elements, each closed again within the text.
+    static std::wstring FormatIrcText(std::wstring text);
     // Local time in the user's locale, 24-hour, no seconds, no AM/PM marker; at
     // most 18 characters, empty when it does not fit or formatting fails.
     static std::wstring FormatTimeStamp();

@@ -1,7 +1,7 @@
 // Channel and private messages, actions, the answer to a version request and
 // received notices.
-#include "app/code_page.h"
-#include "app/string_table.h"
+#include "base/code_page.h"
+#include "base/string_table.h"
 #include "presentation/event_presenters.h"
 #include "presentation/line_formatter.h"
 #include "presentation/new_message_sound.h"
@@ -28,65 +28,65 @@ std::wstring ActionText(std::wstring text) {
     return L"* " + text;
 }
 
-void PresentChannelMessage(MainFrame& frame, const IrcEvent& event, const std::wstring& text) {
+void PresentChannelMessage(PresenterContext& context, const IrcEvent& event, const std::wstring& text) {
     std::wstring line = StartsWith(text, ACTION_MARKER) ? LF::FormatActionLine(event.nick, ActionText(text))
                                                         : LF::FormatMessageLine(event.nick, text);
-    frame.tabs.AppendLine(event.target, line);
-    PlayNewMessageSound(SettingsOf(frame));
+    context.tabs.AppendLine(event.target, line);
+    PlayNewMessageSound(context.settings);
 }
 
 // The query tab of the sender, opened on the first message while there is room;
 // without room, or without a sender's name, the message goes to the System tab.
-std::wstring QueryTabFor(MainFrame& frame, const std::wstring& nick) {
-    if (frame.tabs.FindTab(nick) >= 0) return nick;
-    if (frame.tabs.count >= MAX_TABS || nick.empty()) return SYSTEM_TAB;
-    frame.tabs.AddTab(nick);
-    frame.tabs.ActivateTab(nick);
-    frame.tabs.AppendLine(nick, LF::FormatInfoLine(FormatText(IDS_NOW_TALKING_WITH, nick)));
+std::wstring QueryTabFor(PresenterContext& context, const std::wstring& nick) {
+    if (context.tabs.FindTab(nick) >= 0) return nick;
+    if (context.tabs.count >= MAX_TABS || nick.empty()) return SYSTEM_TAB;
+    context.tabs.AddTab(nick);
+    context.tabs.ActivateTab(nick);
+    context.tabs.AppendLine(nick, LF::FormatInfoLine(FormatText(IDS_NOW_TALKING_WITH, nick)));
     return nick;
 }
 
-void PresentPrivateMessage(MainFrame& frame, const IrcEvent& event, const std::wstring& text) {
+void PresentPrivateMessage(PresenterContext& context, const IrcEvent& event, const std::wstring& text) {
     if (StartsWith(text, VERSION_MARKER)) {
         // Addressed to the sender's nick exactly as it came on the wire.
         if (event.header && event.header->nick) {
-            std::string answer = ToNarrow(VersionAnswerNotice(), SettingsOf(frame).CodePage);
-            frame.connection.SendNotice(event.header->nick, answer.c_str());
+            std::string answer = ToNarrow(VersionAnswerNotice(), context.settings.CodePage);
+            context.session.SendNotice(event.header->nick, answer.c_str());
         }
         return;
     }
-    frame.tabs.AppendLine(QueryTabFor(frame, event.nick), LF::FormatMessageLine(event.nick, text));
-    PlayNewMessageSound(SettingsOf(frame));
+    context.tabs.AppendLine(QueryTabFor(context, event.nick), LF::FormatMessageLine(event.nick, text));
+    PlayNewMessageSound(context.settings);
 }
 
 }  // namespace
 
 // :bob!b@host PRIVMSG #chan :hi   target "#chan" (or our nick, or another), text ":hi"
-void PresentPrivMsg(MainFrame& frame, IrcEvent& event) {
+void PresentPrivMsg(PresenterContext& context, IrcEvent& event) {
     if (event.target.empty()) return;
     std::wstring text = event.text;
     DropFirstCharacter(text);
     if (event.target[0] == L'#') {
-        PresentChannelMessage(frame, event, text);
-    } else if (IsOwnNick(frame, event.target)) {
-        PresentPrivateMessage(frame, event, text);
+        PresentChannelMessage(context, event, text);
+    } else if (IsOwnNick(context, event.target)) {
+        PresentPrivateMessage(context, event, text);
     } else {
         // Sent to someone else, for instance to a nick we no longer use.
-        AppendToSystem(frame, LF::FormatInfoLine(event.nick + L":" + text));
-        PlayNewMessageSound(SettingsOf(frame));
+        AppendToSystem(context, LF::FormatInfoLine(event.nick + L":" + text));
+        PlayNewMessageSound(context.settings);
     }
 }
 
 // :bob!b@host NOTICE me :hello   text ":hello";  NOTICE AUTH :*** Looking up...   text "AUTH :*** Looking up..."
-void PresentNotice(MainFrame& frame, IrcEvent& event) {
+void PresentNotice(PresenterContext& context, IrcEvent& event) {
     std::wstring text = event.text;
     DropFirstCharacter(text);
     // "\x01VERSION SomeClient 1.0\x01": the answer starts after the marker and one blank.
     constexpr size_t ANSWER_START = 9;
     if (text.size() > ANSWER_START && StartsWith(text, VERSION_MARKER)) {
         std::wstring answer = text.substr(ANSWER_START, text.size() - ANSWER_START - 1);
-        if (!answer.empty()) AppendToSystem(frame, LF::FormatInfoLine(FormatText(IDS_IS_USING, event.nick, answer)));
+        if (!answer.empty()) AppendToSystem(context, LF::FormatInfoLine(FormatText(IDS_IS_USING, event.nick, answer)));
         return;
     }
-    AppendToSystem(frame, LF::FormatNoticeLine(event.nick, text, false));
+    AppendToSystem(context, LF::FormatNoticeLine(event.nick, text, false));
 }

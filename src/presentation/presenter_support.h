@@ -1,16 +1,24 @@
 #pragma once
-// Small pieces the event presenters share: the settings they read, the
-// System tab they write to, and the shapes of parameter text they cut.
+// Small pieces the event presenters and the input line share: the System tab
+// they write to, the own nick they compare with, and the shapes of parameter
+// text they cut.
 #include <string>
 
-#include "app/main_frame.h"
+#include "presentation/presenter_context.h"
 
-inline Settings& SettingsOf(MainFrame& frame) { return frame.preferences.settings; }
+// The nick the server knows us by; the chosen one before any welcome.
+inline const std::wstring& NickInUse(const PresenterContext& context) {
+    return context.nickInUse.empty() ? context.settings.Nick : context.nickInUse;
+}
 
-// The user's nickname as presentation knows it; compared exactly.
-inline bool IsOwnNick(MainFrame& frame, const std::wstring& nick) { return nick == SettingsOf(frame).Nick; }
+// Whether a line's nick is ours; compared exactly.
+inline bool IsOwnNick(const PresenterContext& context, const std::wstring& nick) {
+    return nick == NickInUse(context);
+}
 
-inline void AppendToSystem(MainFrame& frame, const std::wstring& html) { frame.tabs.AppendLine(SYSTEM_TAB, html); }
+inline void AppendToSystem(PresenterContext& context, const std::wstring& html) {
+    context.tabs.AppendLine(SYSTEM_TAB, html);
+}
 
 // Drops the first character (normally the ":" before the last parameter).
 inline void DropFirstCharacter(std::wstring& text) {

@@ -1,7 +1,7 @@
 // Server text for the System tab: the connecting line, lines no handler took,
 // the message of the day and the channel list.
-#include "app/code_page.h"
-#include "app/string_table.h"
+#include "base/code_page.h"
+#include "base/string_table.h"
 #include "presentation/event_presenters.h"
 #include "presentation/line_formatter.h"
 #include "presentation/presenter_support.h"
@@ -16,30 +16,30 @@ constexpr size_t MIN_REPLY_LENGTH = 3;
 
 // text "* Connecting to server..." from the thread, or rawText "Welcome to the network"
 // from   :server 001 me :Welcome to the network   (no handler took it)
-void PresentStatus(MainFrame& frame, IrcEvent& event) {
+void PresentStatus(PresenterContext& context, IrcEvent& event) {
     std::wstring text = event.text;
-    if (text.empty() && event.rawText) text = ToWide(std::string(event.rawText), SettingsOf(frame).CodePage);
-    if (!text.empty()) AppendToSystem(frame, LF::FormatSysLine(text));
+    if (text.empty() && event.rawText) text = ToWide(std::string(event.rawText), context.settings.CodePage);
+    if (!text.empty()) AppendToSystem(context, LF::FormatSysLine(text));
 }
 
 // :server 375 me :- server Message of the Day -   and   :server 376 me :End of MOTD
-void PresentMotdSeparator(MainFrame& frame, IrcEvent&) { AppendToSystem(frame, LF::FormatSysLine(L"--------")); }
+void PresentMotdSeparator(PresenterContext& context, IrcEvent&) { AppendToSystem(context, LF::FormatSysLine(L"--------")); }
 
 // :server 372 me :- Welcome   text "me :- Welcome"
-void PresentMotdLine(MainFrame& frame, IrcEvent& event) {
+void PresentMotdLine(PresenterContext& context, IrcEvent& event) {
     const std::wstring& text = event.text;
     if (text.size() < MIN_REPLY_LENGTH) return;
     size_t colon = text.find(L':');
-    AppendToSystem(frame, LF::FormatSysLine(colon == std::wstring::npos ? text : text.substr(colon + 1)));
+    AppendToSystem(context, LF::FormatSysLine(colon == std::wstring::npos ? text : text.substr(colon + 1)));
 }
 
 // :server 321 me Channel :Users Name
-void PresentListStart(MainFrame& frame, IrcEvent&) {
-    AppendToSystem(frame, LF::FormatInfoLine(LoadText(IDS_LISTING_CHANNELS)));
+void PresentListStart(PresenterContext& context, IrcEvent&) {
+    AppendToSystem(context, LF::FormatInfoLine(LoadText(IDS_LISTING_CHANNELS)));
 }
 
 // :server 322 me #chan 12 :Chat about things   text "me #chan 12 :Chat about things" -> "#chan 12 (Chat about things)"
-void PresentListEntry(MainFrame& frame, IrcEvent& event) {
+void PresentListEntry(PresenterContext& context, IrcEvent& event) {
     const std::wstring& text = event.text;
     if (text.size() < MIN_REPLY_LENGTH) return;
     size_t blank = text.find(L' ');
@@ -53,8 +53,8 @@ void PresentListEntry(MainFrame& frame, IrcEvent& event) {
     }
     std::wstring entry = end > start ? text.substr(start, end - start) : std::wstring();
     if (!topic.empty()) entry += L"(" + topic + L")";
-    AppendToSystem(frame, LF::FormatInfoLine(entry));
+    AppendToSystem(context, LF::FormatInfoLine(entry));
 }
 
 // :server 323 me :End of LIST
-void PresentListEnd(MainFrame& frame, IrcEvent&) { AppendToSystem(frame, LF::FormatInfoLine(LoadText(IDS_END_OF_LIST))); }
+void PresentListEnd(PresenterContext& context, IrcEvent&) { AppendToSystem(context, LF::FormatInfoLine(LoadText(IDS_END_OF_LIST))); }

@@ -1,6 +1,6 @@
 #include "presentation/version_answer.h"
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "mobile/device_identity.h"
 #include "resource_ids.h"
 

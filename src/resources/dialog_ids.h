@@ -43,6 +43,11 @@
 #define IDC_SERVER_LIST           1033
 #define IDC_SERVER_SPIN           1034
 #define IDC_BROWSE                1035
+#define IDC_USE_TLS               1036
+#define IDC_TLS_PIN               1037  // read-only: set from the fingerprint the System tab showed
+#define IDC_CLEAR_PIN             1038
+#define IDC_SASL_USER             1039
+#define IDC_SASL_PASSWORD         1040
 
 // Users List, Macros List, About and Traffic Counter controls.
 #define IDC_USERS                 1011

@@ -1,6 +1,6 @@
 #include "settings/code_page_choices.h"
 
-#include "app/string_table.h"
+#include "base/string_table.h"
 #include "resource_ids.h"
 
 namespace {

@@ -28,6 +28,9 @@ private:
 
 }  // namespace
 
+// A value longer than the stored limit gives the texts that end within it;
+// characters after the last zero (a cut text, or a value without its final
+// zeros) are no macro.
 void MacroStore::load() {
     list.clear();
     std::vector<wchar_t> buffer(MACRO_STORE_CHARACTERS);

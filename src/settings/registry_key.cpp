@@ -1,5 +1,7 @@
 #include "settings/registry_key.h"
 
+#include <algorithm>
+
 std::wstring RegistryKey::RawValue::text() const {
     std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
     if (!text.empty()) memcpy(&text[0], bytes.data(), text.size() * sizeof(wchar_t));
@@ -53,11 +55,11 @@ uint32_t RegistryKey::readNumber(const wchar_t* name, uint32_t defaultNumber) {
 }
 
 size_t RegistryKey::readMultiText(const wchar_t* name, wchar_t* buffer, size_t capacity) {
-    if (!key) return 0;
-    DWORD size = static_cast<DWORD>(capacity * sizeof(wchar_t));
-    if (RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
-        return 0;
-    return size / sizeof(wchar_t);
+    RawValue value;
+    if (!readRaw(name, value)) return 0;
+    size_t length = std::min(value.bytes.size() / sizeof(wchar_t), capacity);
+    if (length) memcpy(buffer, value.bytes.data(), length * sizeof(wchar_t));
+    return length;
 }
 
 bool RegistryKey::write(const wchar_t* name, DWORD type, const void* data, size_t size) {
@@ -80,4 +82,8 @@ bool RegistryKey::writeMultiText(const wchar_t* name, const wchar_t* characters,
 
 bool RegistryKey::writeBinary(const wchar_t* name, const BYTE* bytes, size_t size) {
     return write(name, REG_BINARY, bytes, size);
+}
+
+bool RegistryKey::flush() {
+    return key && RegFlushKey(key.get()) == ERROR_SUCCESS;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scoped_handles.h"
+#include "base/scoped_handles.h"
 
 // Every setting, the macros and the byte totals live under this key of
 // HKEY_CURRENT_USER.
@@ -29,8 +29,9 @@ public:
     std::wstring readText(const wchar_t* name, const wchar_t* defaultText);
     // A four-byte REG_DWORD value; anything else is replaced by the default.
     uint32_t readNumber(const wchar_t* name, uint32_t defaultNumber);
-    // Copies a multi-text value into buffer and returns the characters read,
-    // terminators included; 0 when missing, larger than capacity or unreadable.
+    // Copies a multi-text value into buffer, at most capacity characters (the
+    // start of a longer value), and returns the characters copied, terminators
+    // included; 0 when missing or unreadable.
     size_t readMultiText(const wchar_t* name, wchar_t* buffer, size_t capacity);
 
     struct RawValue {
@@ -46,6 +47,9 @@ public:
     bool writeNumber(const wchar_t* name, uint32_t number);
     bool writeMultiText(const wchar_t* name, const wchar_t* characters, size_t length);
     bool writeBinary(const wchar_t* name, const BYTE* bytes, size_t size);
+    // Asks the registry to put the key on disk now rather than at its next
+    // periodic write, so a crash right after a save loses nothing.
+    bool flush();
 
 private:
     bool write(const wchar_t* name, DWORD type, const void* data, size_t size);

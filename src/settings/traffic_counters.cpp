@@ -19,6 +19,7 @@ void TrafficCounters::save() const {
     RegistryKey key;
     key.writeNumber(L"send", totalSentBytes.load());
     key.writeNumber(L"recv", totalReceivedBytes.load());
+    key.flush();
 }
 
 void TrafficCounters::addSent(uint32_t bytes) {

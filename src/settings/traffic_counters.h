@@ -12,6 +12,7 @@ public:
     // Reads the totals from "send" and "recv" (created as 0 when missing)
     // and starts this run's counts at 0.
     void load();
+    // Writes the totals and puts them on disk.
     void save() const;
 
     void addSent(uint32_t bytes);

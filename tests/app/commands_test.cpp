@@ -1,5 +1,7 @@
 // What the menu commands do to the real main window, its tabs and the wire.
 #include <doctest/doctest.h>
+
+#include "irc/member_names.h"
 #include <windows.h>
 
 #include <string>
@@ -151,7 +153,7 @@ TEST_CASE("Users List shows who the server named on the selected channel; the ch
     server.Send(":me!u@127.0.0.1 JOIN #chan");
     server.Send(":server 353 me = #chan :me @bob +carol");
     server.Send(":server 366 me #chan :End of NAMES list");
-    REQUIRE(window.PumpUntil([&] { return window->connection.MembersOfChannel("#chan", 65001).size() == 3; }));
+    REQUIRE(window.PumpUntil([&] { return MembersOfChannel(window->connection, "#chan", 65001).size() == 3; }));
     window->tabs.ActivateTab(L"#chan");
     window.Type(L"hi ");
 
@@ -185,7 +187,7 @@ TEST_CASE("Quit while connected says goodbye before the socket closes, then ends
     REQUIRE(server.ReadUntilClosed(lines));
     CHECK(lines == std::vector<std::string>{"QUIT :Zelto - bye bye!"});
     CHECK(window->window == nullptr);
-    CHECK_FALSE(window->connectionThread);
+    CHECK_FALSE(window->control.Thread());
 }
 
 namespace {
@@ -244,4 +246,28 @@ TEST_CASE("Quick Help hands the shell the help file beside the program") {
         RegDeleteTreeW(HKEY_CLASSES_ROOT, L".htm");
     else
         SetDefaultValue(L".htm", previousType);
+}
+
+TEST_CASE("Quick Help without a program for .htm shows the help page in the device's own viewer") {
+    std::wstring tests = Folder(OwnPath());
+    std::wstring previousType = DefaultValue(L".htm");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".htm");
+    CopyFileW((tests + L"..\\zelto-help.htm").c_str(), (tests + L"zelto-help.htm").c_str(), FALSE);
+    RunningFrame window;
+    std::wstring title, text;
+    dialog_driver::Outcome outcome = dialog_driver::Drive(
+        [&] {
+            window.Command(ID_QUICK_HELP);
+            return INT_PTR{0};
+        },
+        [&](HWND page) {
+            title = dialog_driver::Text(page);
+            text = dialog_driver::Text(FindWindowExW(page, nullptr, L"DISPLAYCLASS", nullptr));
+            dialog_driver::PressKey(page, VK_ESCAPE);
+        });
+    CHECK(outcome.appeared);
+    CHECK(outcome.closedByItself);
+    CHECK(title == L"Zelto Quick Help");
+    CHECK(text.find(L"First steps") != std::wstring::npos);
+    if (!previousType.empty()) SetDefaultValue(L".htm", previousType);
 }

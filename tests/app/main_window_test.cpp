@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "app/main_frame.h"
 #include "app/platform_family.h"
+#include "presentation/input_line.h"
 #include "app/single_instance.h"
 #include "mobile/soft_key_bar.h"
+#include "mobile/title_bar.h"
 #include "support/running_frame.h"
 
 namespace {
@@ -38,10 +40,7 @@ private:
     bool hadValue_ = false;
 };
 
-void ChooseFamily(bool smartphone) {
-    isSmartphone = smartphone;
-    inputHeight = smartphone ? 20 : 24;
-}
+void ChooseFamily(bool smartphone) { ChooseDevice(smartphone); }
 
 RECT ChildRect(HWND child) {
     RECT rect;
@@ -73,39 +72,45 @@ TEST_CASE("the device family follows the platform type, Smartphone when it is mi
         if (c.platformType) PlatformTypeValue::Set(c.platformType);
         else PlatformTypeValue::Remove();
         DecideDeviceFamily();
-        CHECK(isSmartphone == c.smartphone);
-        CHECK(inputHeight == (c.smartphone ? 20 : 24));
+        CHECK(Device().isSmartphone == c.smartphone);
+        CHECK(Device().inputHeight == (c.smartphone ? 20 : 24));
     }
 }
 
-TEST_CASE("the main window is created with its soft-key bar, input line and running connection thread") {
+TEST_CASE("the main window is created with its soft-key bar, title bar, input line and running connection thread") {
     for (bool smartphone : {true, false}) {
         CAPTURE(smartphone);
         ChooseFamily(smartphone);
         RunningFrame open;
         REQUIRE(open->window);
         CHECK(SHFindMenuBar(open->window) != nullptr);
+        CHECK(FindTitleBar(open->window) != nullptr);
+        // Its client area is the whole window: no frame, no caption.
+        RECT frame = {}, inner = ClientRect(open->window);
+        GetWindowRect(open->window, &frame);
+        CHECK(inner.right == frame.right - frame.left);
+        CHECK(inner.bottom == frame.bottom - frame.top);
         REQUIRE(open->inputEdit);
         CHECK(GetFocus() == open->inputEdit);
         CHECK(open->sentLines.size() == SENT_LINES);
-        CHECK(WaitForSingleObject(open->connectionThread.get(), 0) == WAIT_TIMEOUT);
+        CHECK(WaitForSingleObject(open->control.Thread(), 0) == WAIT_TIMEOUT);
 
         // Creation puts the line one (Smartphone) or two (Pocket PC) input heights
         // above the bottom; the first resize of a Pocket PC loses one input height.
         RECT client = ClientRect(open->window);
         RECT edit = ChildRect(open->inputEdit);
         CHECK(edit.top == client.bottom - (smartphone ? 20 : 48));
-        CHECK(edit.bottom - edit.top == inputHeight);
+        CHECK(edit.bottom - edit.top == Device().inputHeight);
         CHECK(edit.right == client.right);
-        CHECK(clientWidth == client.right);
-        CHECK(clientHeight == (smartphone ? client.bottom : client.bottom - 24));
+        CHECK(open->clientSize().cx == client.right);
+        CHECK(open->clientSize().cy == (smartphone ? client.bottom : client.bottom - 24));
 
         // Later resizes are taken as reported on both families.
         SendMessageW(open->window, WM_SIZE, 0, MAKELPARAM(200, 250));
         edit = ChildRect(open->inputEdit);
-        CHECK(clientWidth == 200);
-        CHECK(clientHeight == 250);
-        CHECK(edit.top == 250 - inputHeight);
+        CHECK(open->clientSize().cx == 200);
+        CHECK(open->clientSize().cy == 250);
+        CHECK(edit.top == 250 - Device().inputHeight);
         CHECK(edit.right == 200);
     }
 }
@@ -142,16 +147,16 @@ TEST_CASE("closing the window stops everything in order and ends the loop") {
     REQUIRE(open->window);
     DestroyWindow(open->window);
     CHECK(open->window == nullptr);
-    CHECK(open->stopRequested == 1);
+    CHECK(open->flags().stopRequested == 1);
     CHECK(open->tabs.count == 0);
     MSG quit;
     CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     CHECK(quit.wParam == 0);
     // The woken thread sees the stop and ends without being forced.
-    DWORD ended = WaitForSingleObject(open->connectionThread.get(), 5000);
+    DWORD ended = WaitForSingleObject(open->control.Thread(), 5000);
     CHECK(ended == WAIT_OBJECT_0);
     DWORD exitCode = STILL_ACTIVE;
-    GetExitCodeThread(open->connectionThread.get(), &exitCode);
+    GetExitCodeThread(open->control.Thread(), &exitCode);
     CHECK(exitCode == 0);
 }
 

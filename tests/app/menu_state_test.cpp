@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/menu_layout.h"
+#include "irc/connection_control.h"
 #include "mobile/soft_key_bar.h"
 #include "resources/resource_ids.h"
 #include "support/loopback_irc_server.h"
 #include "support/running_frame.h"
+#include "support/refusing_port.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ TEST_CASE("Connect, Disconnect and Users List follow the connection") {
     std::string line;
     REQUIRE(window.PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind("USER ", 0) == 0; }));
     server.Welcome("me");
-    REQUIRE(window.PumpUntil([&] { return window->serverConnected != 0; }));
+    REQUIRE(window.PumpUntil([&] { return window->control.IsConnected(); }));
     CHECK(Grayed(window, ID_CONNECT));
     CHECK_FALSE(Grayed(window, ID_DISCONNECT));
     CHECK(Grayed(window, ID_USERS_LIST));  // on "System"
@@ -92,6 +94,29 @@ TEST_CASE("Last Messages shows the sent lines newest first and puts one back int
     CHECK(window.Input() == L"a line that is longer than twenty, 12");
 }
 
+TEST_CASE("an \"&\" in a tab name or a sent line shows as itself, not as a shortcut mark") {
+    RunningFrame window;
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* menuText;  // as stored: a menu shows "&&" as one "&"
+    };
+    const Case cases[] = {
+        {L"#rock&roll", L"#rock&&roll"},
+        {L"#&&", L"#&&&&"},
+        {L"#nineteen-characte&-and-more", L"#nineteen-characte&&-"},  // cut to 20 first
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.menuText);
+        window->tabs.AddTab(c.text);
+        window->tabs.SelectTab(1);
+        CHECK(window.MenuText(ID_TAB2) == c.menuText);
+        window->tabs.RemoveTab(c.text);
+        window->tabs.SelectTab(0);
+        window.Enter(c.text);
+        CHECK(window.MenuText(ID_LAST_MESSAGE0) == c.menuText);
+    }
+}
+
 namespace {
 
 HMENU openedPopup = nullptr;
@@ -130,4 +155,20 @@ TEST_CASE("Enable Auto Scroll carries its check mark") {
     CHECK((window.MenuState(ID_AUTO_SCROLL) & MF_CHECKED) == 0);
     window.Command(ID_AUTO_SCROLL);
     CHECK((window.MenuState(ID_AUTO_SCROLL) & MF_CHECKED) != 0);
+}
+
+TEST_CASE("the menus follow the automatic attempts: grey Connect while one waits, Connect again after the give-up") {
+    SetReconnectDelayForTesting(150);
+    RefusingPort refusing;
+    RunningFrame window{FrameSettings{refusing.port}};
+    window.Command(ID_CONNECT);
+    // Between the attempts an automatic one is still coming: only Disconnect is offered.
+    REQUIRE(window.PumpUntil([&] { return window->flags().retryCount == 1; }));
+    CHECK(Grayed(window, ID_CONNECT));
+    CHECK_FALSE(Grayed(window, ID_DISCONNECT));
+    REQUIRE(window.PumpUntil([&] { return window->flags().retryCount == RECONNECT_LIMIT; }, 20000));
+    CHECK(window.TabText(L"System").find(L"* Unable to connect to server, given up trying") != std::wstring::npos);
+    CHECK_FALSE(Grayed(window, ID_CONNECT));
+    CHECK(Grayed(window, ID_DISCONNECT));
+    SetReconnectDelayForTesting(0);
 }

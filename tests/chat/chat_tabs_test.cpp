@@ -1,11 +1,9 @@
 #include <doctest/doctest.h>
-#include <winsock2.h>
 
 #include <string>
 #include <vector>
 
 #include "chat/tabs_fixture.h"
-#include "support/loopback_socket.h"
 
 namespace {
 
@@ -67,7 +65,7 @@ TEST_CASE("a new tab is hidden until selected; selection shows one view") {
     host.AddTabs({L"System", L"#a", L"bob"});
     CHECK(host.tabs.entries[0].labelWidth > 4);
     CHECK(host.tabs.entries[0].labelWidth <= MAX_LABEL_WIDTH);
-    CHECK(GetFocus() == host.frame.inputEdit);
+    CHECK(GetFocus() == host.inputEdit);
     for (unsigned i = 0; i < 3; ++i) CHECK_FALSE(IsWindowVisible(host.tabs.TabView(i)));
 
     CHECK(host.tabs.SelectTab(1));
@@ -81,7 +79,7 @@ TEST_CASE("a new tab is hidden until selected; selection shows one view") {
 
     RECT area;
     GetWindowRect(host.tabs.TabView(2), &area);
-    MapWindowPoints(nullptr, host.frame.window, reinterpret_cast<POINT*>(&area), 2);
+    MapWindowPoints(nullptr, host.window, reinterpret_cast<POINT*>(&area), 2);
     CHECK(area.top == 19);
     CHECK(area.right - area.left == 240);
     CHECK(area.bottom == 294 - 20);
@@ -184,7 +182,7 @@ TEST_CASE("labels shift left to keep the selected one in view; taps follow the s
         CHECK_FALSE(strip.Holds(RGB(255, 0, 0), start9, start9 + 44, 2, 18));
     }
     // A tap through the main window, as the user makes it.
-    SendMessageW(host.frame.window, WM_LBUTTONDOWN, 0, MAKELPARAM(start8 + 20, 8));
+    SendMessageW(host.window, WM_LBUTTONDOWN, 0, MAKELPARAM(start8 + 20, 8));
     CHECK(host.tabs.current == 8);
     CHECK_FALSE(host.tabs.entries[8].unread);
     // Label 8 is now the selected one and ends near the right edge.
@@ -192,30 +190,4 @@ TEST_CASE("labels shift left to keep the selected one in view; taps follow the s
     CHECK(host.tabs.current == 8);
     host.tabs.StripClick(240 - 3 - 44 - 2);
     CHECK(host.tabs.current == 7);
-}
-
-TEST_CASE("RejoinChannels joins every tab after System, queries included") {
-    int port = 0;
-    SOCKET listener = BindLoopback(port);
-    REQUIRE(port != 0);
-    listen(listener, 1);
-
-    TabsHost host;
-    host.AddTabs({L"System", L"#chan", L"bob", L"#\x043A\x043E\x0442"});
-    host.tabs.RejoinChannels(nullptr, 65001);  // no connection: nothing happens
-    IrcConnection connection;
-    REQUIRE(connection.Connect("127.0.0.1", port, "me", "me", "Me", "") == 0);
-    SOCKET server = accept(listener, nullptr, nullptr);
-    host.tabs.RejoinChannels(&connection, 65001);
-    connection.Disconnect();
-
-    std::string received;
-    char buffer[512];
-    int got;
-    while ((got = recv(server, buffer, sizeof(buffer), 0)) > 0) received.append(buffer, got);
-    closesocket(server);
-    closesocket(listener);
-    WSACleanup();
-    CHECK(received.find("JOIN System") == std::string::npos);
-    CHECK(received.substr(received.find("JOIN")) == "JOIN #chan\r\nJOIN bob\r\nJOIN #\xD0\xBA\xD0\xBE\xD1\x82\r\n");
 }

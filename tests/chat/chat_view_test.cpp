@@ -5,7 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "base/string_table.h"
 #include "chat/tabs_fixture.h"
+#include "presentation/line_formatter.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ TEST_CASE("clearing the current tab keeps its recent lines") {
     host.AddTabs({L"System", L"#a"});
     host.tabs.SelectTab(1);
     for (int n = 1; n <= 12; ++n) host.tabs.AppendLine(L"#a", Line(n));
-    host.tabs.ClearActiveTab();
+    host.tabs.ClearActiveTab(LineFormatter::FormatSysLine(LoadText(IDS_TAB_CLEARED)));
     ChatTab& tab = host.tabs.entries[1];
     CHECK(ViewText(tab.view) == L"Current tab has been cleared.\r\n");
     CHECK(tab.lineCount == 1);
@@ -83,7 +86,7 @@ TEST_CASE("quick lines in the selected tab are followed by one empty fragment") 
     for (int autoScroll : {1, 0}) {
         CAPTURE(autoScroll);
         TabsHost host;
-        host.frame.autoScroll = autoScroll;
+        host.autoScroll = autoScroll;
         host.AddTabs({L"System"});
         host.tabs.SelectTab(0);
         ChatTab& tab = host.tabs.entries[0];
@@ -136,4 +139,50 @@ TEST_CASE("a view that cannot be created is reported and the tab lives on withou
         CHECK(host.tabs.entries[0].lineCount == 2);
     }
     CHECK(InitHTMLControl(GetModuleHandleW(nullptr)));
+}
+
+namespace {
+
+// Whether the view's scroll position is at the end of its document, and the
+// screen shows the document there already.
+void CheckShowsEnd(HWND view, bool atEnd) {
+    UpdateWindow(view);
+    SCROLLINFO state = ScrollState(view);
+    int bottom = state.nMax - static_cast<int>(state.nPage) + 1;
+    REQUIRE(bottom > 0);
+    CHECK(state.nPos == (atEnd ? bottom : 0));
+    Snapshot expected = TakeSnapshot(view);
+    ScopedWindowDC screen(PaneOf(view));
+    int differing = 0;
+    for (int y = 0; y < expected.height; y += 2)
+        for (int x = 0; x < expected.width; x += 2)
+            if (GetPixel(screen.get(), x, y) != expected.At(x, y)) ++differing;
+    CHECK(differing == 0);
+}
+
+}  // namespace
+
+TEST_CASE("selecting a tab shows its newest line with auto scroll on, also after passing through it quickly") {
+    for (bool autoScroll : {true, false}) {
+        CAPTURE(autoScroll);
+        TabsHost host;
+        host.autoScroll = autoScroll;
+        host.AddTabs({L"System", L"#a", L"#b"});
+        host.tabs.SelectTab(0);
+        for (int n = 0; n < 40; ++n) host.tabs.AppendLine(L"#a", Line(n));
+        HWND view = host.tabs.TabView(1);
+
+        // On the way to #b: #a is selected and left before its scroll timer fires.
+        host.tabs.SelectTab(1);
+        host.tabs.SelectTab(2);
+        REQUIRE(host.WaitForScrollTimer());
+        host.tabs.SelectTab(1);
+        CheckShowsEnd(view, autoScroll);
+
+        // Lines that came while it was hidden are on screen the moment it shows.
+        host.tabs.SelectTab(2);
+        for (int n = 40; n < 60; ++n) host.tabs.AppendLine(L"#a", Line(n));
+        host.tabs.SelectTab(1);
+        CheckShowsEnd(view, autoScroll);
+    }
 }

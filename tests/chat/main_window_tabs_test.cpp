@@ -1,6 +1,6 @@
 #include <doctest/doctest.h>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "chat/viewer_probe.h"
 #include "support/running_frame.h"
 
@@ -27,7 +27,7 @@ TEST_CASE("the main window opens with the System tab, its welcome line and the s
     RECT strip = ChildRect(tabs.strip);
     CHECK(strip.top == 0);
     CHECK(strip.bottom == 19);
-    CHECK(strip.right == clientWidth);
+    CHECK(strip.right == open->clientSize().cx);
 }
 
 TEST_CASE("resizing moves every view, hidden ones too; the strip keeps its width") {
@@ -42,7 +42,7 @@ TEST_CASE("resizing moves every view, hidden ones too; the strip keeps its width
         CHECK(view.left == 0);
         CHECK(view.top == 19);
         CHECK(view.right == 200);
-        CHECK(view.bottom == 250 - inputHeight);
+        CHECK(view.bottom == 250 - Device().inputHeight);
     }
     CHECK_FALSE(IsWindowVisible(tabs.TabView(1)));
     CHECK(ChildRect(tabs.strip).right == stripWidth);

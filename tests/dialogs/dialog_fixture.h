@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "dialog_driver.h"
 
 struct DialogHost {
@@ -30,14 +30,21 @@ struct DialogHost {
     }
 };
 
-// Runs body once per device family, with isSmartphone set accordingly.
+// Runs body once per device family, with that family chosen.
 template <typename Body>
 void ForEachFamily(Body body) {
     for (bool smartphone : {true, false}) {
-        isSmartphone = smartphone;
+        ChooseDevice(smartphone);
         body(smartphone);
     }
-    isSmartphone = true;
+    ChooseDevice(true);
+}
+
+// Chooses another entry of a one-line list as the spinner does.
+inline void Choose(HWND dialog, int list, int index) {
+    HWND control = GetDlgItem(dialog, list);
+    SendMessageW(control, LB_SETCURSEL, index, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
 }
 
 // The window with the keyboard focus on the dialog's thread.
@@ -47,3 +54,24 @@ inline HWND FocusOf(HWND dialog) {
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
     return info.hwndFocus;
 }
+
+// While it lives, no soft-key bar can be created on this thread (the system
+// refuses the bar's window), as on a device short of resources.
+class RefusedSoftKeyBars {
+public:
+    RefusedSoftKeyBars() : hook(SetWindowsHookExW(WH_CBT, Refuse, nullptr, GetCurrentThreadId())) {}
+    ~RefusedSoftKeyBars() { UnhookWindowsHookEx(hook); }
+    RefusedSoftKeyBars(const RefusedSoftKeyBars&) = delete;
+    RefusedSoftKeyBars& operator=(const RefusedSoftKeyBars&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM window, LPARAM details) {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW& create = *reinterpret_cast<CBT_CREATEWNDW*>(details)->lpcs;
+            if (!IS_INTRESOURCE(create.lpszClass) && wcscmp(create.lpszClass, L"ZeltoSoftKeyBar") == 0) return 1;
+        }
+        return CallNextHookEx(nullptr, code, window, details);
+    }
+
+    HHOOK hook;
+};

@@ -4,11 +4,14 @@
 // dialog is also saved there as a bitmap of the screen.
 #include <doctest/doctest.h>
 
+#include "base/device_layout.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialog_ids.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/macros_dialog.h"
 #include "dialogs/preferences_dialog.h"
@@ -115,11 +118,22 @@ void SaveScreen(const std::string& path) {
     ReleaseDC(nullptr, screen);
 }
 
+// ZELTO_SCREENSHOT_DIR, or else the test run's screenshot folder beside the
+// end-to-end shots (build/e2e-shots); none when neither is known.
+std::string ShotFolder() {
+    if (const char* folder = getenv("ZELTO_SCREENSHOT_DIR")) return folder;
+    const char* build = getenv("ZELTO_BUILD_DIR");
+    if (!build) return std::string();
+    std::string folder = std::string("Z:") + build + "\\e2e-shots";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 void Shoot(const std::string& name) {
-    const char* folder = getenv("ZELTO_SCREENSHOT_DIR");
-    if (!folder) return;
+    std::string folder = ShotFolder();
+    if (folder.empty()) return;
     Sleep(300);  // let everything paint
-    SaveScreen(std::string(folder) + "\\" + name + (isSmartphone ? "-sp" : "-ppc") + ".bmp");
+    SaveScreen(folder + "\\dialog-" + name + (Device().isSmartphone ? "-sp" : "-ppc") + ".bmp");
 }
 
 // Opens the dialog, checks its layout, shoots it and cancels it.
@@ -163,6 +177,11 @@ TEST_CASE("Preferences fits the screen and scrolls to its end in both families")
     ForEachFamily([&](bool smartphone) {
         CAPTURE(smartphone);
         PreferencesDialog preferences;
+        // The longest the TLS and SASL fields hold: a pin, a login.
+        preferences.settings.Tls = 1;
+        preferences.settings.TlsPin = L"9F86D081884C7D659A2FEAA0C55AD015A3BF4F1B2B0B822CD15D6C15B0F00A08";
+        preferences.settings.SaslUser = L"zelto-account";
+        preferences.settings.SaslPwd = L"secret";
         std::vector<std::string> faults;
         Outcome outcome = Drive([&] { return preferences.Run(host.owner); },
                                 [&](HWND dialog) {
@@ -172,6 +191,9 @@ TEST_CASE("Preferences fits the screen and scrolls to its end in both families")
                                     GetScrollInfo(dialog, SB_VERT, &bar);
                                     faults = LayoutFaults(dialog, bar.nMax);
                                     Shoot("preferences-top");
+                                    SendMessageW(dialog, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, bar.nMax / 2), 0);
+                                    UpdateWindow(dialog);
+                                    Shoot("preferences-middle");
                                     SendMessageW(dialog, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, bar.nMax), 0);
                                     UpdateWindow(dialog);
                                     Shoot("preferences-end");
@@ -180,4 +202,49 @@ TEST_CASE("Preferences fits the screen and scrolls to its end in both families")
         CHECK(outcome.closedByItself);
         for (const std::string& fault : faults) FAIL_CHECK(fault);
     });
+}
+
+namespace {
+
+// The visible part of a control, in the dialog's client coordinates.
+bool FullyShown(HWND dialog, HWND control) {
+    RECT client, frame;
+    GetClientRect(dialog, &client);
+    GetWindowRect(control, &frame);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
+    return frame.top >= 0 && frame.bottom <= client.bottom;
+}
+
+}  // namespace
+
+TEST_CASE("Smartphone: the Down key walks the Preferences form to its last field, each one scrolled into view") {
+    CleanProductKey clean;
+    DialogHost host;
+    PreferencesDialog preferences;
+    std::string hidden;  // ids of the fields that got the focus out of view
+    HWND last = nullptr, lastField = nullptr;
+    Outcome outcome = Drive([&] { return preferences.Run(host.owner); },
+                            [&](HWND dialog) {
+                                lastField = GetDlgItem(dialog, IDC_SOUND_FILE);
+                                HWND field = GetDlgItem(dialog, IDC_NICK);
+                                SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+                                for (int step = 0; step < 40 && field != lastField; ++step) {
+                                    PressKey(field, VK_DOWN);
+                                    HWND next = field;
+                                    for (int i = 0; i < 100 && next == field; ++i, Sleep(10)) next = FocusOf(dialog);
+                                    if (next == field) break;
+                                    field = next;
+                                    // The focus moves first, the form scrolls as the field takes it.
+                                    bool shown = false;
+                                    for (int i = 0; i < 50 && !(shown = FullyShown(dialog, field)); ++i) Sleep(10);
+                                    if (!shown) hidden += std::to_string(GetDlgCtrlID(field)) + " ";
+                                }
+                                last = field;
+                                UpdateWindow(dialog);
+                                Shoot("preferences-keys-end");
+                                Command(dialog, IDCANCEL);
+                            });
+    CHECK(outcome.closedByItself);
+    CHECK(last == lastField);
+    CHECK(hidden == "");
 }

@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include "base/device_layout.h"
+
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -99,6 +101,30 @@ TEST_CASE("the macros show sorted with the first selected, and every way of clos
             CHECK(StoredMacros() == kept);
         });
     }
+}
+
+TEST_CASE("without its soft keys the list is still filled; only OK stores it") {
+    ForEachFamily([&](bool smartphone) {
+        CAPTURE(smartphone);
+        for (int closer : {IDCANCEL, IDOK}) {
+            CAPTURE(closer);
+            MacrosFixture fixture({L"aa", L"bb"});
+            RefusedSoftKeyBars refused;
+            std::vector<std::wstring> shown;
+            Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
+                shown = Items(list);
+                Select(list, 0);
+                Command(window, ID_DELETE);  // "aa"
+                Command(window, closer);
+            });
+            CHECK(outcome.closedByItself);
+            CHECK(shown == std::vector<std::wstring>{L"aa", L"bb"});
+            const std::vector<std::wstring> expected =
+                closer == IDOK ? std::vector<std::wstring>{L"bb"} : std::vector<std::wstring>{L"aa", L"bb"};
+            CHECK(fixture.dialog.store.macros() == expected);
+            CHECK(StoredMacros() == expected);
+        }
+    });
 }
 
 TEST_CASE("Paste inserts at most 254 characters at the caret, then closes and stores") {
@@ -207,7 +233,7 @@ TEST_CASE("closing with 21 items keeps the first 20 in sorted order") {
 
 TEST_CASE("the menus reach the commands: Pocket PC tap-and-hold on an item, Smartphone's \"Menu\" key") {
     SUBCASE("Pocket PC: holding an item opens the pop-up menu; its last entry deletes that item") {
-        isSmartphone = false;
+        ChooseDevice(false);
         MacrosFixture fixture({L"aa", L"bb", L"cc"});
         bool menuShown = false;
         Outcome outcome = fixture.Drive([&](HWND window, HWND list) {
@@ -227,7 +253,7 @@ TEST_CASE("the menus reach the commands: Pocket PC tap-and-hold on an item, Smar
             Sleep(100);
             Command(window, IDOK);
         });
-        isSmartphone = true;
+        ChooseDevice(true);
         CHECK(menuShown);
         CHECK(outcome.closedByItself);
         CHECK(StoredMacros() == std::vector<std::wstring>{L"aa", L"cc"});

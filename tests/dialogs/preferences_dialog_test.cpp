@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include "base/device_layout.h"
+
 #include <set>
 #include <vector>
 
@@ -30,9 +32,13 @@ struct PreferencesFixture {
         }
         settings.presets[2].CodePage = 1251;
         settings.presets[2].pwd = L"two";
+        settings.presets[2].Tls = 1;
+        settings.presets[2].TlsPin = std::wstring(64, L'B');
+        settings.presets[2].SaslUser = L"account-two";
+        settings.presets[2].SaslPwd = L"sasl-two";
+        settings.presets[0].SaslUser = L"account-zero";
         settings.aserv = 0;
-        settings.Server = settings.presets[0].Server;
-        settings.Port = settings.presets[0].Port;
+        settings.activatePreset(0);
     }
 
     Outcome Drive(const std::function<void(HWND)>& script) {
@@ -48,13 +54,6 @@ std::wstring ListText(HWND list, int index) {
 
 int Selection(HWND dialog, int list) {
     return static_cast<int>(SendDlgItemMessageW(dialog, list, LB_GETCURSEL, 0, 0));
-}
-
-// Chooses another entry of a one-line list as the spinner does.
-void Choose(HWND dialog, int list, int index) {
-    HWND control = GetDlgItem(dialog, list);
-    SendMessageW(control, LB_SETCURSEL, index, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
 }
 
 bool Checked(HWND dialog, int id) {
@@ -139,11 +138,13 @@ TEST_CASE("OK without any change writes every value, \"SndFile\" and \"aserv\" i
         fixture.dialog.settings.SndFile = L"message.wav";
         Outcome outcome = fixture.Drive([&](HWND window) { Command(window, IDOK); });
         CHECK(outcome.closedByItself);
-        std::set<std::wstring> expected = {L"FullName", L"Email", L"Nick",        L"User",    L"Server", L"pwd",
-                                           L"Port",     L"CodePage", L"T9", L"NewMsgSound", L"SndFile", L"aserv"};
-        for (int i = 0; i < 5; ++i)
-            for (const wchar_t* name : {L"Server", L"pwd", L"Port", L"CodePage"})
-                expected.insert(name + std::to_wstring(i));
+        std::set<std::wstring> expected = {L"FullName", L"Email", L"Nick", L"User", L"T9", L"NewMsgSound",
+                                           L"SndFile", L"aserv"};
+        for (const wchar_t* name :
+             {L"Server", L"pwd", L"Port", L"CodePage", L"Tls", L"TlsPin", L"SaslUser", L"SaslPwd"}) {
+            expected.insert(name);
+            for (int i = 0; i < 5; ++i) expected.insert(name + std::to_wstring(i));
+        }
         CHECK(StoredValueNames() == expected);
         CHECK(ReadStoredValue(L"SndFile").text() == std::wstring(L"message.wav", 12));
         CHECK(ReadStoredValue(L"aserv").number() == 0);
@@ -180,9 +181,18 @@ TEST_CASE("switching presets keeps the edited values of the preset left, and OK 
     CHECK(left.Port == 7000);
     CHECK(left.pwd == L"secret");
     CHECK(left.CodePage == 65001);
+    CHECK(left.SaslUser == L"account-zero");
+    CHECK(left.Tls == 0);
     CHECK(settings.aserv == 2);
     CHECK(settings.Server == TestHost(2));
     CHECK(settings.CodePage == 1251);
+    CHECK(settings.Tls == 1);
+    CHECK(settings.TlsPin == std::wstring(64, L'B'));
+    CHECK(settings.SaslUser == L"account-two");
+    CHECK(settings.SaslPwd == L"sasl-two");
+    CHECK(ReadStoredValue(L"Tls").number() == 1);
+    CHECK(ReadStoredValue(L"SaslUser0").text() == std::wstring(L"account-zero", 13));
+    CHECK(ReadStoredValue(L"SaslPwd").type == REG_BINARY);
     CHECK(ReadStoredValue(L"Server0").text() == std::wstring(L"127.0.0.9", 10));
     CHECK(ReadStoredValue(L"Port0").number() == 7000);
     CHECK(ReadStoredValue(L"CodePage0").number() == 65001);
@@ -213,10 +223,12 @@ TEST_CASE("switching presets and then Cancel restores everything and writes noth
     const Settings before = fixture.dialog.settings;
     Outcome outcome = fixture.Drive([&](HWND window) {
         SetItemText(window, IDC_NICK, L"other");
+        Check(window, IDC_T9, true);
+        Check(window, IDC_NEW_MSG_SOUND, true);
         SetItemText(window, IDC_ADDRESS, L"127.0.0.9");
         Choose(window, IDC_SERVER_LIST, 3);
         SetItemText(window, IDC_PORT, L"1234");
-        Choose(window, IDC_SERVER_LIST, 1);
+        Choose(window, IDC_SERVER_LIST, 2);  // a preset with TLS and a SASL login
         Command(window, IDCANCEL);
     });
     CHECK(outcome.closedByItself);
@@ -227,14 +239,121 @@ TEST_CASE("switching presets and then Cancel restores everything and writes noth
         CHECK(after.presets[i].Port == before.presets[i].Port);
         CHECK(after.presets[i].pwd == before.presets[i].pwd);
         CHECK(after.presets[i].CodePage == before.presets[i].CodePage);
+        CHECK(after.presets[i].SaslUser == before.presets[i].SaslUser);
     }
     CHECK(after.aserv == before.aserv);
+    CHECK(after.T9 == before.T9);
+    CHECK(after.NewMsgSound == before.NewMsgSound);
+    CHECK(after.Tls == before.Tls);
+    CHECK(after.SaslUser == before.SaslUser);
     CHECK(after.Nick == before.Nick);
     CHECK(after.Server == before.Server);
     CHECK(after.Port == before.Port);
     CHECK(after.pwd == before.pwd);
     CHECK(after.CodePage == before.CodePage);
     CHECK(StoredValueNames().empty());
+}
+
+TEST_CASE("the TLS, pin and SASL fields follow the shown preset, and OK stores them") {
+    PreferencesFixture fixture;
+    const std::wstring pin(64, L'B');
+    bool tls0 = true, tls2 = false, passwordMasked = false;
+    std::wstring user0, pin2, user2, password2;
+    Outcome outcome = fixture.Drive([&](HWND window) {
+        tls0 = Checked(window, IDC_USE_TLS);
+        user0 = ItemText(window, IDC_SASL_USER);
+        passwordMasked = (GetWindowLongPtrW(GetDlgItem(window, IDC_SASL_PASSWORD), GWL_STYLE) & ES_PASSWORD) != 0;
+        Choose(window, IDC_SERVER_LIST, 2);
+        tls2 = Checked(window, IDC_USE_TLS);
+        pin2 = ItemText(window, IDC_TLS_PIN);
+        user2 = ItemText(window, IDC_SASL_USER);
+        password2 = ItemText(window, IDC_SASL_PASSWORD);
+        Command(window, IDC_CLEAR_PIN);
+        SetItemText(window, IDC_SASL_USER, L"edited");
+        Choose(window, IDC_SERVER_LIST, 0);
+        Check(window, IDC_USE_TLS, true);
+        SetItemText(window, IDC_SASL_PASSWORD, L"zero-secret");
+        Command(window, IDOK);
+    });
+    CHECK(outcome.closedByItself);
+    CHECK_FALSE(tls0);
+    CHECK(user0 == L"account-zero");
+    CHECK(passwordMasked);
+    CHECK(tls2);
+    CHECK(pin2 == pin);
+    CHECK(user2 == L"account-two");
+    CHECK(password2 == L"sasl-two");
+    const Settings& settings = fixture.dialog.settings;
+    CHECK(settings.presets[2].TlsPin.empty());
+    CHECK(settings.presets[2].SaslUser == L"edited");
+    CHECK(settings.presets[2].Tls == 1);
+    CHECK(settings.Tls == 1);
+    CHECK(settings.SaslPwd == L"zero-secret");
+    CHECK(ReadStoredValue(L"Tls0").number() == 1);
+    CHECK(ReadStoredValue(L"TlsPin2").text() == std::wstring(1, L'\0'));
+    CHECK(ReadStoredValue(L"SaslUser2").text() == std::wstring(L"edited", 7));
+    CHECK(ReadStoredValue(L"SaslPwd0").type == REG_BINARY);  // protected, never readable text
+}
+
+TEST_CASE("checking Use TLS on the plain port 6667 moves to 6697; other ports and unchecking keep the port") {
+    const struct {
+        const wchar_t* port;
+        bool tlsBefore;
+        const wchar_t* portAfter;
+    } cases[] = {
+        {L"6667", false, L"6697"},
+        {L"7000", false, L"7000"},
+        {L"6667", true, L"6667"},  // unchecked: the port stays
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.tlsBefore);
+        PreferencesFixture fixture;
+        fixture.dialog.settings.Tls = c.tlsBefore ? 1 : 0;
+        std::wstring port;
+        bool tls = false;
+        Outcome outcome = fixture.Drive([&](HWND window) {
+            SetItemText(window, IDC_PORT, c.port);
+            SendDlgItemMessageW(window, IDC_USE_TLS, BM_CLICK, 0, 0);
+            port = ItemText(window, IDC_PORT);
+            tls = Checked(window, IDC_USE_TLS);
+            Command(window, IDCANCEL);
+        });
+        CHECK(outcome.closedByItself);
+        CHECK(tls != c.tlsBefore);
+        CHECK(port == c.portAfter);
+    }
+}
+
+TEST_CASE("without its soft keys the form is still filled, OK stores what it shows and Cancel nothing") {
+    ForEachFamily([&](bool smartphone) {
+        CAPTURE(smartphone);
+        for (int closer : {IDOK, IDCANCEL}) {
+            CAPTURE(closer);
+            PreferencesFixture fixture;
+            RefusedSoftKeyBars refused;
+            fixture.dialog.settings.Nick = L"keeper";
+            std::wstring nick, port;
+            int servers = 0;
+            Outcome outcome = fixture.Drive([&](HWND window) {
+                nick = ItemText(window, IDC_NICK);
+                port = ItemText(window, IDC_PORT);
+                servers = static_cast<int>(SendDlgItemMessageW(window, IDC_SERVER_LIST, LB_GETCOUNT, 0, 0));
+                Command(window, closer);
+            });
+            CHECK(outcome.closedByItself);
+            CHECK(nick == L"keeper");
+            CHECK(port == L"6660");
+            CHECK(servers == 5);
+            if (closer == IDCANCEL) {
+                CHECK(StoredValueNames().empty());
+                continue;
+            }
+            CHECK(ReadStoredValue(L"Nick").text() == std::wstring(L"keeper", 7));
+            CHECK(ReadStoredValue(L"Port0").number() == 6660);
+            CHECK(ReadStoredValue(L"Server0").text() == TestHost(0) + L'\0');
+            CHECK(ReadStoredValue(L"aserv").number() == 0);
+        }
+    });
 }
 
 TEST_CASE("the Port field: a number above 65535 reaches the preset in its low 16 bits, no number stores 0") {
@@ -298,7 +417,7 @@ TEST_CASE("a cleared sound file is stored empty and loads as \"message.wav\"") {
 }
 
 TEST_CASE("Browse offers the wav filter and puts the picked file into the sound file field") {
-    isSmartphone = false;
+    ChooseDevice(false);
     PreferencesFixture fixture;
     std::vector<std::wstring> filters;
     std::wstring picked;
@@ -319,7 +438,7 @@ TEST_CASE("Browse offers the wav filter and puts the picked file into the sound 
         picked = ItemText(window, IDC_SOUND_FILE);
         Command(window, IDCANCEL);
     });
-    isSmartphone = true;
+    ChooseDevice(true);
     CHECK(outcome.closedByItself);
     CHECK(filters == std::vector<std::wstring>{L"(*.wav)", L"(*.*)"});
     CHECK(_wcsicmp(picked.c_str(), L"C:\\windows\\win.ini") == 0);

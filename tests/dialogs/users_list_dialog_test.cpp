@@ -102,3 +102,57 @@ TEST_CASE("the list covers the dialog's client area and has the focus with the f
     CHECK(selected == 0);
     CHECK(focus == listWindow);
 }
+
+TEST_CASE("Smartphone: Back closes the list, which does not take the key") {
+    DialogHost host;
+    host.SetInput(L"text", 4, 4);
+    UsersListDialog dialog;
+    std::vector<std::wstring> names = {L"bob"};
+    Outcome outcome = Drive([&] { return dialog.Run(host.owner, names, host.input); },
+                            [&](HWND window) { PressKey(GetDlgItem(window, IDC_USERS), VK_ESCAPE); });
+    CHECK(outcome.closedByItself);
+    CHECK(host.InputText() == L"text");
+}
+
+namespace {
+
+// Dark pixels of the list as it paints itself now (text, not background).
+int DarkPixels(HWND list) {
+    RECT client{};
+    GetClientRect(list, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    int dark = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (GetRValue(GetPixel(dc, x, y)) < 96) ++dark;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return dark;
+}
+
+}  // namespace
+
+TEST_CASE("a long list opens drawing its names") {
+    DialogHost host;
+    UsersListDialog dialog;
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 3000; ++i) names.push_back(L"nick" + std::to_wstring((i * 7) % 3000));
+    LRESULT count = 0;
+    int dark = 0;
+    Drive([&] { return dialog.Run(host.owner, names, host.input); },
+          [&](HWND window) {
+              HWND list = GetDlgItem(window, IDC_USERS);
+              count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+              dark = DarkPixels(list);
+              Command(window, IDCANCEL);
+          });
+    CHECK(count == 3000);
+    CHECK(dark > 0);
+}

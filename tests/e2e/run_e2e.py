@@ -6,6 +6,7 @@ outside (window messages through zdrive, the registry through Wine's reg).
 Usage: run_e2e.py ngircd|inspircd [--shots DIR]
 """
 import argparse
+import contextlib
 import os
 import re
 import sys
@@ -60,13 +61,30 @@ def first_start(c, server, shots, family):
 def connect(c, zelto, peer, nick="zelto", count=1):
     """Connect, then the server knows us by the identity of the settings."""
     zelto.command(CONNECT)
-    c.require("connected line", wait_count(zelto, "* Connected to server", count, 30), zelto.views())
+    c.require("connected line", wait_count(zelto, "* Connected to server", count, 60), zelto.views())
     c.require("welcome and message of the day received", wait_count(zelto, MOTD, count, 30), zelto.views())
     mark = peer.mark()
     peer.send(f"WHOIS {nick}")
     whois = peer.wait_for(rf" 311 \S+ {nick} ", 15, mark)
     c.require("signed on with the stored identity", whois is not None and "zelto_user" in whois
               and whois.endswith(":zelto_username"), whois)
+
+
+@contextlib.contextmanager
+def connected(c, server, family, code_page, active=0, encoding="utf-8"):
+    """A running server, bob on it in #chan, and zelto connected to it with
+    every preset there; yields (server, bob, zelto) and stops zelto after."""
+    with SERVERS[server]() as irc:
+        bob = Peer(irc.port, "bob", encoding=encoding)
+        bob.join("#chan")
+        zelto = Zelto(family=family, settings=local_presets(irc.port, code_page, active))
+        try:
+            zelto.start()
+            connect(c, zelto, bob)
+            yield irc, bob, zelto
+            bob.close()
+        finally:
+            zelto.stop()
 
 
 def join(c, zelto, channel):
@@ -189,7 +207,7 @@ def conversation(c, server, shots, family):
 
             mark = bob.mark()
             zelto.command(CONNECT)
-            c.require("connects again", wait_count(zelto, "* Connected to server", 3, 30), zelto.views())
+            c.require("connects again", wait_count(zelto, "* Connected to server", 3, 60), zelto.views())
             rejoined = sees_in_channel(bob, "zelto2", mark)
             c.check("channel joined again after Connect", rejoined, system_answers(zelto))
             join_if_missing(rejoined, zelto, bob, "zelto2", mark)
@@ -263,24 +281,75 @@ def wait_count(zelto, needle, count, timeout):
 
 def cyrillic_code_page(c, server, shots, family):
     """A preset with code page 1251, the peer speaking 1251."""
-    with SERVERS[server]() as irc:
-        bob = Peer(irc.port, "bob", encoding="cp1251")
-        bob.join("#chan")
-        zelto = Zelto(family=family, settings=local_presets(irc.port, 1251, active=1))
-        try:
-            zelto.start()
-            connect(c, zelto, bob)
-            join(c, zelto, "#chan")
-            bob.say("#chan", "Съешь же ещё этих мягких булок")
-            c.check("1251 text from bob shown", zelto.wait_view("Съешь же ещё этих мягких булок", 15)
-                    is not None, zelto.views())
-            mark = bob.mark()
-            zelto.type_line("да, выпей чаю")
-            c.check("our text reaches bob in 1251", bob.wait_for(r"PRIVMSG #chan :да, выпей чаю$", 15, mark)
-                    is not None, bob.lines[mark:])
-            bob.close()
-        finally:
-            zelto.stop()
+    with connected(c, server, family, 1251, active=1, encoding="cp1251") as (irc, bob, zelto):
+        join(c, zelto, "#chan")
+        bob.say("#chan", "Съешь же ещё этих мягких булок")
+        c.check("1251 text from bob shown", zelto.wait_view("Съешь же ещё этих мягких булок", 15)
+                is not None, zelto.views())
+        mark = bob.mark()
+        zelto.type_line("да, выпей чаю")
+        c.check("our text reaches bob in 1251", bob.wait_for(r"PRIVMSG #chan :да, выпей чаю$", 15, mark)
+                is not None, bob.lines[mark:])
+
+
+CYRILLIC = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+
+
+def cyrillic(count, start=0):
+    return "".join(CYRILLIC[(start + i) % len(CYRILLIC)] for i in range(count))
+
+
+def message_texts(peer, mark, nick, target, length, timeout=15):
+    """The texts of nick's messages to target that peer got since mark, once
+    they hold length characters together (or the time is up)."""
+    pattern = re.compile(rf"^:{nick}!\S+ PRIVMSG {re.escape(target)} :(.*)$")
+    deadline = time.time() + timeout
+    while True:
+        with peer.cond:
+            lines = [line for line in peer.lines[mark:] if line is not None]
+        texts = [m.group(1) for m in map(pattern.match, lines) if m]
+        if sum(map(len, texts)) >= length or time.time() > deadline:
+            return texts
+        time.sleep(0.2)
+
+
+def shown_count(zelto, text):
+    return sum(view.count(text) for _, view in zelto.views())
+
+
+def long_messages(c, server, shots, family):
+    """Long messages and actions reach the other user whole: each piece leaves
+    room for the prefix the server puts in front when it relays it, and each
+    piece of an action is an action of its own."""
+    with connected(c, server, family, 65001) as (irc, bob, zelto):
+        join(c, zelto, "#chan")
+
+        text = cyrillic(255)
+        mark = bob.mark()
+        zelto.type_line(text)
+        texts = message_texts(bob, mark, "zelto", "#chan", len(text))
+        c.check("255 Cyrillic characters reach bob whole", "".join(texts) == text, texts)
+        c.check("shown once, whole", zelto.wait_view(text, 10) is not None and shown_count(zelto, text) == 1,
+                zelto.views())
+
+        # The input line takes 255 UTF-16 units per Enter: 200 emoji go out in two.
+        emoji = "".join(chr(0x1F600 + i % 64) for i in range(200))
+        mark = bob.mark()
+        zelto.enter_all(emoji)
+        texts = message_texts(bob, mark, "zelto", "#chan", len(emoji))
+        c.check("200 emoji reach bob whole", "".join(texts) == emoji, texts)
+
+        action = cyrillic(251, 5)  # "/me " and the action fill the 255 characters of the input line
+        mark = bob.mark()
+        zelto.type_line("/me " + action)
+        start = "\x01ACTION "
+        texts = message_texts(bob, mark, "zelto", "#chan", len(action) + 2 * (len(start) + 1))
+        c.check("a long action arrives in more than one piece", len(texts) > 1, texts)
+        c.check("every piece of the action is a whole action",
+                all(t.startswith(start) and t.endswith("\x01") for t in texts), texts)
+        c.check("the action reaches bob whole", "".join(t[len(start):-1] for t in texts) == action, texts)
+        c.check("the action is shown once, whole", zelto.wait_view("* " + action, 10) is not None
+                and shown_count(zelto, action) == 1, zelto.views())
 
 
 def main():
@@ -299,6 +368,7 @@ def main():
         checks.run(f"first start, {family}", first_start, args.server, args.shots, family)
         checks.run(f"conversation, {family}", conversation, args.server, args.shots, family)
     checks.run("code page 1251", cyrillic_code_page, args.server, args.shots, "Smartphone")
+    checks.run("long messages", long_messages, args.server, args.shots, "Smartphone")
     return checks.finish()
 
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes, in reads of arbitrary sizes, through line splitting,
-// parsing, the handler table and the member list.
+// parsing, the handler table and the member list, then sends them as a message
+// cut for the prefix those lines taught.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ public:
         connected = true;
         SetNick("me");
     }
-    int SendAll(const char*, int length) override { return length; }
+    int SendLines(const std::vector<std::string>& lines, LineUrgency) override { return static_cast<int>(lines.size()); }
     void Deliver(IrcEvent& event) override {
         // Touch what the window would read.
         if (event.header)
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         offset += chunk;
     }
     std::string text(bytes, size);
+    session.SendPrivmsg("#c", text.c_str());
+    // The same text cut as UTF-8, with the prefix the lines above taught.
+    CodePageShape utf8;
+    utf8.kind = CodePageShape::Kind::Utf8;
+    session.SetCodePageShape(utf8);
     session.SendPrivmsg("#c", text.c_str());
     session.SendUserMode(text.c_str());
     session.NicksOnChannel("#c");

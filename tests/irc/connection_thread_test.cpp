@@ -3,67 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "app/main_frame.h"
-#include "app/thread_wait.h"
-#include "irc/connection_thread.h"
-#include "irc/event_window.h"
-#include "irc/loopback_server.h"
+#include "irc/thread_fixture.h"
 
 namespace {
-
-const wchar_t PRODUCT_KEY[] = L"Software\\Zelto";
-
-// A main frame without its window: the connection thread runs against it and
-// delivers to an event window; the server is a scripted one on loopback.
-struct ThreadFixture {
-    ThreadFixture() {
-        RegDeleteTreeW(HKEY_CURRENT_USER, PRODUCT_KEY);
-        Settings& settings = frame.preferences.settings;
-        settings.Server = L"127.0.0.1";
-        settings.Port = server.port;
-        settings.Nick = L"me";
-        settings.User = L"user";
-        settings.FullName = L"Full Name";
-        settings.pwd = L"";
-        settings.CodePage = CP_UTF8;
-        frame.connection.Attach(events.window, WM_IRC_EVENT, CP_UTF8);
-        thread = CreateThread(nullptr, 0, &ConnectionThread, &frame, 0, nullptr);
-    }
-    ~ThreadFixture() {
-        if (thread) Stop();
-    }
-
-    void Wake() { SetEvent(frame.wakeEvent.get()); }
-    // The thread delivers to this thread's window while it connects, so keep
-    // handling messages meanwhile.
-    bool Accept() {
-        server.received.clear();
-        return events.PumpUntil([&] { return server.TryAccept(); });
-    }
-    bool AcceptAndWelcome() { return Accept() && server.Welcome("me"); }
-    bool WaitFor(const std::string& event) {
-        return events.PumpUntil([&] { return events.Has(event); });
-    }
-    // What the Quit command does; true when the thread returned by itself.
-    bool Stop() {
-        frame.stopRequested = 1;
-        frame.connection.SendQuit("Zelto - bye bye!");
-        frame.connection.Disconnect();
-        Wake();
-        bool ended = WaitForThreadHandlingSentMessages(thread, 10000);
-        if (!ended) TerminateThread(thread, 1);
-        DWORD exitCode = 1;
-        GetExitCodeThread(thread, &exitCode);
-        CloseHandle(thread);
-        thread = nullptr;
-        return ended && exitCode == 0;
-    }
-
-    EventWindow events;
-    LoopbackServer server;
-    MainFrame frame;
-    HANDLE thread = nullptr;
-};
 
 bool TotalsStored() {
     DWORD sent = 0, size = sizeof sent;
@@ -75,7 +17,7 @@ bool TotalsStored() {
 
 TEST_CASE("connection thread: a failed attempt reports and stores the totals") {
     ThreadFixture fixture;
-    fixture.frame.preferences.settings.Port = 1;  // nothing listens there
+    fixture.settings.Port = 1;  // nothing listens there
     fixture.Wake();
     REQUIRE(fixture.WaitFor("ConnectionEnded"));
     CHECK(fixture.events.events == std::vector<std::string>{"Status * Connecting to server...", "ConnectionEnded"});
@@ -95,12 +37,11 @@ TEST_CASE("connection thread: sign-on, server lines, user disconnect, next attem
                                                             "Status Welcome", "MotdEnd me :End of MOTD"});
 
     // The user's Disconnect: the ended connection is not reported.
-    fixture.frame.userDisconnect = 1;
-    fixture.frame.connection.Disconnect();
+    fixture.control.UserDisconnected();
     CHECK(fixture.server.WaitForClose());
     fixture.events.PumpUntil([] { return false; }, 300);
     CHECK_FALSE(fixture.events.Has("ConnectionEnded"));
-    CHECK(fixture.frame.userDisconnect == 0);
+    CHECK(fixture.control.Flags().userDisconnect == 0);
 
     // The thread waits again and makes a new attempt when woken.
     fixture.events.events.clear();
@@ -117,20 +58,33 @@ TEST_CASE("connection thread: a Disconnect while the attempt looks for the serve
     ThreadFixture fixture;
     // The user disconnects on seeing "Connecting", before the socket is open.
     fixture.events.onEvent = [&](const IrcEvent& event) {
-        if (event.kind == IrcEventKind::Status) fixture.frame.userDisconnect = 1;
+        if (event.kind == IrcEventKind::Status) fixture.control.UserDisconnected();
     };
     fixture.Wake();
     REQUIRE(fixture.WaitFor("Status * Connecting to server..."));
-    REQUIRE(fixture.events.PumpUntil([&] { return fixture.frame.userDisconnect == 0; }));
+    REQUIRE(fixture.events.PumpUntil([&] { return fixture.control.Flags().userDisconnect == 0; }));
     if (fixture.server.TryAccept()) CHECK(fixture.server.WaitForClose());
     CHECK(fixture.server.received.empty());
     fixture.events.PumpUntil([] { return false; }, 300);
     CHECK(fixture.events.events == std::vector<std::string>{"Status * Connecting to server..."});
 
-    // A Disconnect left over from before the next attempt does not stop it.
+    // A Disconnect that comes after the thread reported the end of the
+    // connection, while the report is on its way, is left over: it does not
+    // stop the next attempt.
     fixture.events.onEvent = nullptr;
     fixture.server.CloseClient();
-    fixture.frame.userDisconnect = 1;
+    fixture.Wake();
+    REQUIRE(fixture.AcceptAndWelcome());
+    REQUIRE(fixture.WaitFor("Connected"));
+    REQUIRE(fixture.control.Connected());
+    fixture.events.onEvent = [&](const IrcEvent& event) {
+        if (event.kind == IrcEventKind::ConnectionEnded) fixture.control.UserDisconnected();
+    };
+    fixture.server.CloseClient();
+    REQUIRE(fixture.WaitFor("ConnectionEnded"));
+    CHECK(fixture.control.Flags().userDisconnect == 1);
+    fixture.events.onEvent = nullptr;
+    fixture.events.events.clear();
     fixture.Wake();
     REQUIRE(fixture.AcceptAndWelcome());
     CHECK(fixture.WaitFor("Connected"));
@@ -151,7 +105,7 @@ TEST_CASE("connection thread: quit during a flood ends the thread by itself") {
     REQUIRE(fixture.WaitFor("PrivMsg :flood 99"));
     std::size_t seenAtQuit = 0;
     fixture.events.onEvent = [&](const IrcEvent&) {
-        if (fixture.frame.stopRequested && !seenAtQuit) seenAtQuit = fixture.events.events.size();
+        if (fixture.control.Flags().stopRequested && !seenAtQuit) seenAtQuit = fixture.events.events.size();
     };
     CHECK(fixture.Stop());
     // Nothing is presented after the stop beyond the one event already in flight.
@@ -159,4 +113,15 @@ TEST_CASE("connection thread: quit during a flood ends the thread by itself") {
     flooding = false;
     fixture.server.CloseClient();
     flood.join();
+}
+
+TEST_CASE("connection thread: a Disconnect that comes as the thread wakes for the attempt is not lost") {
+    ThreadFixture fixture;
+    fixture.Wake();
+    fixture.control.UserDisconnected();
+    fixture.events.PumpUntil([] { return false; }, 500);
+    if (fixture.server.TryAccept()) CHECK(fixture.server.WaitForClose());
+    CHECK(fixture.server.received.empty());
+    CHECK(fixture.events.events == std::vector<std::string>{"Status * Connecting to server..."});
+    CHECK(fixture.Stop());
 }

@@ -1,17 +1,21 @@
 #include <doctest/doctest.h>
 
-#include "app/main_frame.h"
+#include "irc/connection_control.h"
+#include "irc/irc_connection.h"
+#include "settings/settings.h"
 
 TEST_CASE("data connection: brought up once, held, released once") {
-    MainFrame frame;
-    CHECK(frame.BringUpDataConnection());
-    HANDLE held = frame.dataConnection;
+    IrcConnection connection;
+    Settings settings;
+    ConnectionControl control(connection, settings);
+    CHECK(control.BringUpDataConnection());
+    HANDLE held = control.DataConnection();
     CHECK(held != INVALID_HANDLE_VALUE);
-    CHECK_FALSE(frame.BringUpDataConnection());
-    CHECK(frame.dataConnection == held);
-    frame.ReleaseDataConnection();
-    CHECK(frame.dataConnection == INVALID_HANDLE_VALUE);
-    frame.ReleaseDataConnection();
-    CHECK(frame.BringUpDataConnection());
-    frame.ReleaseDataConnection();
+    CHECK_FALSE(control.BringUpDataConnection());
+    CHECK(control.DataConnection() == held);
+    control.ReleaseDataConnection();
+    CHECK(control.DataConnection() == INVALID_HANDLE_VALUE);
+    control.ReleaseDataConnection();
+    CHECK(control.BringUpDataConnection());
+    control.ReleaseDataConnection();
 }

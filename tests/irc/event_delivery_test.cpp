@@ -162,7 +162,7 @@ TEST_CASE("while events keep coming through the hand-over, the window thread sti
     CHECK(state.handled == state.delivered);
 }
 
-TEST_CASE("completion converts the origin and text from the server's code page") {
+TEST_CASE("completion converts the origin and text from the server's code page, leniently") {
     struct Case {
         unsigned codePage;
         const char* bytes;
@@ -173,6 +173,11 @@ TEST_CASE("completion converts the origin and text from the server's code page")
         {1251, "\xCF\xF0\xE8\xE2\xE5\xF2", L"\u041F\u0440\u0438\u0432\u0435\u0442"},
         {20866, "\xF0\xD2\xC9\xD7\xC5\xD4", L"\u041F\u0440\u0438\u0432\u0435\u0442"},
         {1252, "caf\xE9", L"caf\u00E9"},
+        // Not UTF-8: read in the system's ANSI code page (1252 in the tests).
+        {CP_UTF8, "caf\xE9", L"caf\u00E9"},
+        {CP_UTF8, "bad \xC3\x28 utf-8", L"bad \u00C3( utf-8"},
+        // A broken sequence becomes the code page's default character.
+        {932, "a\x82", L"a\u30FB"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.codePage);
@@ -204,15 +209,15 @@ TEST_CASE("completion leaves fields alone where there is nothing to convert or t
         CHECK(event.host.empty());
         CHECK(event.text.empty());
     }
-    SUBCASE("text invalid in the code page leaves the field as it was") {
+    SUBCASE("a code page the system does not support leaves the fields as they were") {
         IrcEvent event;
         event.kind = IrcEventKind::PrivMsg;
         event.header = &serverOrigin;
         event.rawText = invalid;
         event.text = L"before";
-        CHECK(CompleteEvent(event, CP_UTF8));
+        CHECK(CompleteEvent(event, 1200));
         CHECK(event.text == L"before");
-        CHECK(event.nick == L"irc.example.net");
+        CHECK(event.nick.empty());
     }
     SUBCASE("an event without header keeps the texts its sender set") {
         IrcEvent event;

@@ -1,6 +1,9 @@
 #include <doctest/doctest.h>
 
+#include "irc/member_names.h"
+
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -10,6 +13,12 @@
 #include "settings/traffic_counters.h"
 
 namespace {
+
+// Lines go out as fast as the socket takes them, unless a test paces them.
+struct UnpacedSending {
+    UnpacedSending() { SetSendPacingForTesting({5, std::chrono::seconds(0)}); }
+    ~UnpacedSending() { SetSendPacingForTesting({}); }
+};
 
 // A connection signed on to a scripted server, its sign-on already read.
 struct SignedOn {
@@ -31,6 +40,7 @@ struct SignedOn {
         return events.PumpUntil([this] { return loopResult.load() == 1; });
     }
 
+    UnpacedSending unpaced;
     EventWindow events;
     LoopbackServer server;
     IrcConnection connection;
@@ -80,22 +90,26 @@ TEST_CASE("connect: refused, and while connected") {
 
     connection.Disconnect();  // idle: nothing happens
     {
-        // A sign-on line that would not fit is refused and the attempt fails.
+        // A sign-on line that would not fit fails the attempt before any of
+        // the sign-on is written.
         LoopbackServer server;
         CHECK(connection.Connect("127.0.0.1", server.port, "me", "u", std::string(600, 'f').c_str(), nullptr) == 1);
         CHECK_FALSE(connection.IsConnected());
         REQUIRE(server.Accept());
         CHECK(server.WaitForClose());
-        CHECK(server.received == "NICK me\r\n");
+        CHECK(server.received.empty());
     }
     LoopbackServer server;
     REQUIRE(connection.Connect("127.0.0.1", server.port, "me", "u", "f", nullptr) == 0);
     REQUIRE(server.Accept());
+    std::thread reader([&] { connection.ReceiveLoop(); });
     LoopbackServer other;
     CHECK(connection.Connect("127.0.0.1", other.port, "me2", "u", "f", nullptr) == 1);
     CHECK(connection.SendJoin("#still") > 0);
     CHECK(server.ReadUntil("JOIN #still\r\n"));
     CHECK(connection.Nick() == "me");
+    connection.Disconnect();
+    reader.join();
 }
 
 TEST_CASE("receive: a PING split over two writes gets one PONG") {
@@ -164,15 +178,15 @@ TEST_CASE("disconnect from another thread ends the receive loop, closing only it
     CHECK(session.connection.SendJoin("#a") == 1);
 }
 
-TEST_CASE("a send error closes the connection; then every command returns 1") {
+TEST_CASE("a broken connection ends the loop; then every command returns 1") {
     SignedOn session;
+    session.StartReading();
     session.server.ResetClient();
-    int result = 0;
-    for (int attempt = 0; attempt < 50 && result != -1; ++attempt) {
-        result = session.connection.SendPrivmsg("#c", "are you there?");
+    for (int attempt = 0; attempt < 50 && session.connection.IsConnected(); ++attempt) {
+        session.connection.SendPrivmsg("#c", "are you there?");
         Sleep(20);
     }
-    CHECK(result == -1);
+    CHECK(session.ReaderEnded());
     CHECK_FALSE(session.connection.IsConnected());
     IrcConnection& c = session.connection;
     for (int sent : {c.SendPrivmsg("#c", "x"), c.SendNotice("#c", "x"), c.SendJoin("#c"), c.SendPart("#c"),
@@ -185,7 +199,7 @@ TEST_CASE("PONGs and user commands from two threads never interleave") {
     const int PINGS = 2000;
     SignedOn session;
     session.StartReading();
-    std::string text(400, 'm');
+    std::string text(300, 'm');  // one line, with room for the relay prefix
     std::size_t expectedBytes = PINGS * ("PRIVMSG #c :" + text + "\r\n").size();
     for (int ping = 0; ping < PINGS; ++ping) expectedBytes += ("PONG " + std::to_string(ping) + "\r\n").size();
     bool allRead = false;
@@ -193,7 +207,9 @@ TEST_CASE("PONGs and user commands from two threads never interleave") {
         for (int ping = 0; ping < PINGS; ++ping) session.server.Send("PING :" + std::to_string(ping) + "\r\n");
         allRead = session.server.ReadUntil("", expectedBytes, 60000);
     });
-    for (int message = 0; message < PINGS; ++message) session.connection.SendPrivmsg("#c", text.c_str());
+    // The queue holds a bounded number of lines: a full one refuses, so try again.
+    for (int message = 0; message < PINGS; ++message)
+        while (session.connection.SendPrivmsg("#c", text.c_str()) < 0) Sleep(1);
     serverSide.join();
     REQUIRE(allRead);
     int pongs = 0, messages = 0;
@@ -219,6 +235,45 @@ TEST_CASE("member queries convert from the code page") {
     session.StartReading();
     session.server.Send(":srv 353 me = #k\xC3\xA4" "se :@me b\xC3\xB6" "b\r\n:srv 353 me = #x :b\xC3\xB6" "b\r\nPING :done\r\n");
     REQUIRE(session.server.ReadUntil("PONG done\r\n"));
-    CHECK(session.connection.MembersOfChannel("#k\xC3\xA4" "se", CP_UTF8) == std::vector<std::wstring>{L"me", L"b\u00F6b"});
-    CHECK(session.connection.ChannelsOfNick("b\xC3\xB6" "b", CP_UTF8) == std::vector<std::wstring>{L"#k\u00E4se", L"#x"});
+    CHECK(MembersOfChannel(session.connection, "#k\xC3\xA4" "se", CP_UTF8) == std::vector<std::wstring>{L"me", L"b\u00F6b"});
+    CHECK(ChannelsOfNick(session.connection, "b\xC3\xB6" "b", CP_UTF8) == std::vector<std::wstring>{L"#k\u00E4se", L"#x"});
+}
+
+TEST_CASE("TLS asked of a server that does not speak it: nothing of the sign-on goes out") {
+    const TlsTarget tls{true, L"localhost", L""};
+    EventWindow events;
+    IrcConnection connection;
+    connection.Attach(events.window, WM_IRC_EVENT, CP_UTF8);
+    LoopbackServer server;
+    SUBCASE("a plain-text answer ends the attempt with the reason") {
+        std::thread serverSide([&] {
+            if (server.Accept() && server.ReadUntil("", 1))
+                server.Send(":irc.test NOTICE * :*** Looking up your hostname\r\n");
+        });
+        CHECK(connection.Connect("127.0.0.1", server.port, "me", "u", "f", "secret", {}, tls) == 1);
+        serverSide.join();
+        CHECK(events.events == std::vector<std::string>{
+                                   "Status * Secure connection to localhost failed: "
+                                   "the server does not speak TLS on this port"});
+        CHECK(server.WaitForClose());
+        // The client hello alone: one handshake record.
+        CHECK(server.received.compare(0, 2, "\x16\x03") == 0);
+        CHECK(server.received.find("secret") == std::string::npos);
+        CHECK(server.received.find("NICK") == std::string::npos);
+        CHECK_FALSE(connection.IsConnected());
+    }
+    SUBCASE("a Disconnect ends a handshake the server never answers, and there is nothing to explain") {
+        std::atomic<int> result{-1};
+        std::thread attempt(
+            [&] { result = connection.Connect("127.0.0.1", server.port, "me", "u", "f", "", {}, tls); });
+        REQUIRE(server.Accept());
+        REQUIRE(server.ReadUntil("", 1));
+        connection.Disconnect();
+        // Well within the handshake's own deadline, which would say why it failed.
+        CHECK(events.PumpUntil([&] { return result.load() != -1; }, 10000));
+        attempt.join();
+        CHECK(result == 1);
+        CHECK(events.events.empty());
+        CHECK(server.WaitForClose());
+    }
 }

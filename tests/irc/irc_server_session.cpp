@@ -2,6 +2,8 @@
 // and stopped by irc_server_e2e_test.sh, which passes its port and password.
 #include <doctest/doctest.h>
 
+#include "irc/member_names.h"
+
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -62,11 +64,11 @@ TEST_CASE("session against a real IRC server") {
 
     // JOIN and the names reply fill the member list.
     me.connection.SendJoin("#zelto");
-    REQUIRE(Until([&] { return me.connection.MembersOfChannel("#zelto", CP_UTF8).size() == 1; }));
+    REQUIRE(Until([&] { return MembersOfChannel(me.connection, "#zelto", CP_UTF8).size() == 1; }));
     CHECK(me.events.Saw("Join", "zme", "", "#zelto"));
     bob.connection.SendJoin("#zelto");
     REQUIRE(Until([&] { return me.events.Saw("Join", "zbob", "", "#zelto"); }));
-    CHECK(me.connection.MembersOfChannel("#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme", L"zbob"});
+    CHECK(MembersOfChannel(me.connection, "#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme", L"zbob"});
 
     // PRIVMSG both ways, in a channel and privately.
     bob.connection.SendPrivmsg("#zelto", "hello from bob");
@@ -77,21 +79,21 @@ TEST_CASE("session against a real IRC server") {
     // NICK: another user's and the own one.
     bob.connection.SendNick("zbob2");
     REQUIRE(Until([&] { return me.events.Saw("NickChange", "zbob", "", "zbob2"); }));
-    CHECK(me.connection.ChannelsOfNick("zbob2", CP_UTF8) == std::vector<std::wstring>{L"#zelto"});
+    CHECK(ChannelsOfNick(me.connection, "zbob2", CP_UTF8) == std::vector<std::wstring>{L"#zelto"});
     me.connection.SendNick("zme2");
     REQUIRE(Until([&] { return me.connection.Nick() == "zme2"; }));
-    CHECK(me.connection.MembersOfChannel("#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2", L"zbob2"});
+    CHECK(MembersOfChannel(me.connection, "#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2", L"zbob2"});
 
     // PART, then QUIT of a listed user: one Quit event for the channel.
     bob.connection.SendPart("#zelto");
     REQUIRE(Until([&] { return me.events.Saw("Part", "zbob2", "", "#zelto"); }));
-    CHECK(me.connection.MembersOfChannel("#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2"});
+    CHECK(MembersOfChannel(me.connection, "#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2"});
     bob.connection.SendJoin("#zelto");
-    REQUIRE(Until([&] { return me.connection.MembersOfChannel("#zelto", CP_UTF8).size() == 2; }));
+    REQUIRE(Until([&] { return MembersOfChannel(me.connection, "#zelto", CP_UTF8).size() == 2; }));
     bob.connection.SendQuit("gone fishing");
     REQUIRE(Until([&] { return me.events.Saw("Quit", "zbob2", "#zelto", "gone fishing"); }));
     // The quitter leaves the list once the last of its Quit events was handed over.
-    CHECK(Until([&] { return me.connection.MembersOfChannel("#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2"}; }));
+    CHECK(Until([&] { return MembersOfChannel(me.connection, "#zelto", CP_UTF8) == std::vector<std::wstring>{L"zme2"}; }));
     CHECK(Until([&] { return bob.ended.load(); }));
 
     // LIST.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "irc/core/character_boundary.h"
+#include "irc/core/message_pieces.h"
 #include "irc/recording_session.h"
 
 namespace {
@@ -106,17 +107,71 @@ TEST_CASE("outgoing commands: long text goes out as several lines cut between ch
     session.SetCodePageShape(utf8);
     int sent = session.SendPrivmsg("#c", text.c_str());
     std::vector<std::string> lines = WireLines(session.wire);
-    REQUIRE(lines.size() == 2);
+    REQUIRE(lines.size() == 3);
     CHECK(sent == static_cast<int>(session.wire.size()));
     std::string joined;
     for (const std::string& line : lines) {
-        CHECK(line.size() <= MAX_LINE);
+        CHECK(line.size() + session.RelayPrefixLength() <= MAX_LINE);
         CHECK(line.rfind("PRIVMSG #c :", 0) == 0);
         std::string piece = line.substr(12, line.size() - 14);
         CHECK(IsWholeUtf8(piece));
         joined += piece;
     }
     CHECK(joined == text);
+}
+
+TEST_CASE("outgoing commands: a long action goes out as several actions, another long CTCP not at all") {
+    RecordingSession session;
+    std::string action = "\x01" "ACTION " + std::string(900, 'x') + "\x01";
+    REQUIRE(session.SendPrivmsg("#c", action.c_str()) > 0);
+    std::string words;
+    for (const std::string& line : WireLines(session.wire)) {
+        CAPTURE(line);
+        REQUIRE(line.rfind("PRIVMSG #c :\x01" "ACTION ", 0) == 0);
+        REQUIRE(line.substr(line.size() - 3) == "\x01\r\n");
+        CHECK(line.size() + session.RelayPrefixLength() <= MAX_LINE);
+        words += line.substr(20, line.size() - 23);
+    }
+    CHECK(words == std::string(900, 'x'));
+
+    session.wire.clear();
+    std::string ping = "\x01PING " + std::string(900, '1') + "\x01";
+    CHECK(session.SendPrivmsg("#c", ping.c_str()) == -1);
+    CHECK(session.SendNotice("bob", ping.c_str()) == -1);
+    CHECK(session.wire.empty());
+}
+
+TEST_CASE("message pieces: framing and character boundaries") {
+    CodePageShape single, utf8;
+    utf8.kind = CodePageShape::Kind::Utf8;
+    using Pieces = std::vector<std::string>;
+    const std::string ACTION = "\x01" "ACTION ";
+    struct {
+        const char* name;
+        const CodePageShape& shape;
+        std::string text;
+        std::size_t room;
+        Pieces pieces;
+    } cases[] = {
+        {"text that fits is one piece as it is", single, "hi", 2, {"hi"}},
+        {"empty text is one empty piece", single, "", 0, {""}},
+        {"plain text cut at the room", single, "abcdef", 4, {"abcd", "ef"}},
+        {"utf-8 never cut inside a character", utf8, "a\xD0\xB6\xD0\xB6", 2, {"a", "\xD0\xB6", "\xD0\xB6"}},
+        {"a character wider than the room cannot go", utf8, "\xE2\x82\xAC", 2, {}},
+        {"an action that fits keeps its framing", single, ACTION + "waves\x01", 14, {ACTION + "waves\x01"}},
+        {"each piece of an action is a whole action", single, ACTION + "abcde\x01", 12,
+         {ACTION + "abc\x01", ACTION + "de\x01"}},
+        {"an action without its closing delimiter gets one on every piece", single, ACTION + "abcde", 12,
+         {ACTION + "abc\x01", ACTION + "de\x01"}},
+        {"a utf-8 action is cut between characters", utf8, ACTION + "\xD0\xB6\xD0\xB6\xD0\xB6\x01", 13,
+         {ACTION + "\xD0\xB6\xD0\xB6\x01", ACTION + "\xD0\xB6\x01"}},
+        {"no room beside the action's framing", single, ACTION + "abcde\x01", 9, {}},
+        {"another CTCP that does not fit", single, "\x01VERSION abcdef\x01", 12, {}},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(test.name);
+        CHECK(SplitMessageText(test.shape, test.text, test.room) == test.pieces);
+    }
 }
 
 TEST_CASE("character boundaries of the code page kinds") {
@@ -142,4 +197,14 @@ TEST_CASE("character boundaries of the code page kinds") {
         CAPTURE(test.name);
         CHECK(CutAtCharacterBoundary(test.shape, test.text.data(), test.text.size(), test.limit) == test.cut);
     }
+}
+
+TEST_CASE("characters counted in the code page kinds") {
+    CodePageShape single, utf8, doubleByte;
+    utf8.kind = CodePageShape::Kind::Utf8;
+    doubleByte.kind = CodePageShape::Kind::DoubleByte;
+    doubleByte.leadByte[0x81] = true;
+    CHECK(CountCharacters(single, "\xE9\xE9x", 3) == 3);
+    CHECK(CountCharacters(utf8, "a\xD0\xB6\xE2\x82\xAC\xF0\x9F\x98\x80", 10) == 4);
+    CHECK(CountCharacters(doubleByte, "a\x81\x40\x40", 4) == 3);
 }

@@ -23,9 +23,14 @@ public:
         SetNick("me");
     }
 
-    int SendAll(const char* bytes, int length) override {
+    int SendLines(const std::vector<std::string>& lines, LineUrgency urgency) override {
         if (failSends) return -1;
-        wire.append(bytes, length);
+        int length = 0;
+        for (const std::string& line : lines) {
+            wire += line;
+            length += static_cast<int>(line.size());
+        }
+        if (urgency == LineUrgency::Urgent) urgentLines += static_cast<int>(lines.size());
         return length;
     }
 
@@ -58,6 +63,7 @@ public:
 
     void Receive(const std::string& bytes) { SplitLines(bytes.data(), bytes.size()); }
     void SetConnected(bool value) { connected = value; }
+    void NewConnection() { ResetReceiving(); }
 
     std::string MemberText() const {
         std::string text;
@@ -75,4 +81,5 @@ public:
     std::string wire;
     std::vector<std::string> events;
     bool failSends = false;
+    int urgentLines = 0;
 };

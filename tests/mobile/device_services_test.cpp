@@ -85,11 +85,11 @@ TEST_CASE("the platform type is the device's setting, Smartphone when missing, r
     CHECK_FALSE(DeviceSystemParametersInfo(SPI_GETPLATFORMTYPE, sizeof buffer, nullptr, 0));
 }
 
-TEST_CASE("the work area is the 240 x 320 screen above the soft-key bar") {
+TEST_CASE("the work area is the 240 x 320 screen between the title bar and the soft-key bar") {
     RECT area = {};
     REQUIRE(DeviceSystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0));
     CHECK(area.left == 0);
-    CHECK(area.top == 0);
+    CHECK(area.top == TITLE_BAR_HEIGHT);
     CHECK(area.right == 240);
     CHECK(area.bottom == 320 - SOFTKEY_BAR_HEIGHT);
 }

@@ -1,11 +1,12 @@
 #include <doctest/doctest.h>
 
-#include "app/layout_values.h"
+#include "base/device_layout.h"
 #include "mobile/device_platform.h"
 #include "mobile/dialog_services.h"
 #include "mobile/shell_services.h"
 #include "mobile/soft_key_bar.h"
 #include "mobile/soft_key_layout.h"
+#include "mobile/title_bar.h"
 #include "mobile/dialog_fixture.h"
 #include "mobile/window_fixture.h"
 
@@ -38,39 +39,50 @@ INT_PTR EndOnOkOrCancel(HWND dialog, UINT message, WPARAM wParam) {
 }
 
 struct FamilyScope {
-    explicit FamilyScope(bool smartphone) : saved(isSmartphone) { isSmartphone = smartphone; }
-    ~FamilyScope() { isSmartphone = saved; }
+    explicit FamilyScope(bool smartphone) : saved(Device().isSmartphone) { ChooseDevice(smartphone); }
+    ~FamilyScope() { ChooseDevice(saved); }
     bool saved;
 };
 
 }  // namespace
 
-TEST_CASE("a full-screen dialog covers the work area; on Pocket PC its title-bar OK button sends IDOK") {
+TEST_CASE("a full-screen dialog fills the work area without frame, its caption and OK button in its title bar") {
     for (bool smartphone : {false, true}) {
         CAPTURE(smartphone);
         FamilyScope family(smartphone);
-        RECT placed = {};
-        LONG_PTR style = 0;
+        RECT placed = {}, client = {}, barPlace = {};
+        HWND owner = nullptr, shown = nullptr;
         INT_PTR result = RunDialog(FormWithEdit(), nullptr, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
             if (message == WM_INITDIALOG) {
                 InitFullScreen(dialog);
+                shown = dialog;
                 GetWindowRect(dialog, &placed);
-                style = GetWindowLongPtrW(dialog, GWL_STYLE);
-                // A tap near the right end of the title bar.
-                TITLEBARINFO title = {};
-                title.cbSize = sizeof title;
-                GetTitleBarInfo(dialog, &title);
-                POINT tap = {title.rcTitleBar.right - 6, (title.rcTitleBar.top + title.rcTitleBar.bottom) / 2};
-                PostMessageW(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(tap.x, tap.y));
-                if (smartphone) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                GetClientRect(dialog, &client);
+                HWND bar = FindTitleBar(dialog);
+                REQUIRE(bar);
+                owner = GetWindow(bar, GW_OWNER);
+                GetWindowRect(bar, &barPlace);
+                // A tap near the right end of the title bar: the OK button on Pocket PC.
+                PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(barPlace.right - barPlace.left - 10, 12));
+                PostMessageW(dialog, WM_APP, 0, 0);
+                return TRUE;
+            }
+            if (message == WM_APP) {
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);  // after the tap, if it did nothing
                 return TRUE;
             }
             return EndOnOkOrCancel(dialog, message, wParam);
         });
         RECT work = DeviceWorkArea();
         CHECK(EqualRect(&placed, &work));
+        // No frame and no caption: only the form's own scroll bar takes room.
+        CHECK(client.right == work.right - work.left - GetSystemMetrics(SM_CXVSCROLL));
+        CHECK(client.bottom == work.bottom - work.top);
+        CHECK(barPlace.top == 0);
+        CHECK(barPlace.bottom == work.top);
+        CHECK(barPlace.right - barPlace.left == work.right - work.left);
+        CHECK(owner == shown);
         CHECK(result == (smartphone ? IDCANCEL : IDOK));
-        CHECK(((style & WS_SYSMENU) == 0) == !smartphone);
     }
 }
 

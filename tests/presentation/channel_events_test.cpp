@@ -58,7 +58,7 @@ TEST_CASE("channel events reach the tab of their channel") {
             CAPTURE(std::string(expected.first, expected.first + wcslen(expected.first)));
             CHECK(main.LastLine(expected.first) == expected.second);
         }
-        CHECK(main.frame.tabs.count == 2);
+        CHECK(main.tabs.count == 2);
     }
 }
 
@@ -79,23 +79,23 @@ TEST_CASE("our own join opens and selects the tab, our own part closes it") {
     MainWindow main;
     main.Join("#chan");
     REQUIRE(main.HasTab(L"#chan"));
-    CHECK(main.frame.tabs.ActiveTabName() == L"#chan");
+    CHECK(main.tabs.ActiveTabName() == L"#chan");
     CHECK(main.Lines(L"#chan") == std::vector<std::wstring>{L"* Now talking in #chan"});
 
     main.Join("#CHAN");  // the server's answer to a rejoin: the tab stays one
-    CHECK(main.frame.tabs.count == 2);
+    CHECK(main.tabs.count == 2);
 
     main.Join("#two");
     main.Deliver({K::Part, "me!u@host", "#chan :bye"});
     CHECK_FALSE(main.HasTab(L"#chan"));
-    CHECK(main.frame.tabs.ActiveTabName() == L"System");
+    CHECK(main.tabs.ActiveTabName() == L"System");
     CHECK(main.LastLine(L"System") == L"Welcome to Zelto!");
     CHECK(main.LastLine(L"#two") == L"* Now talking in #two");
 
     main.Deliver({K::Part, "me!u@host", "System"});  // the System tab is never closed
-    CHECK(main.frame.tabs.TabName(0) == L"System");
+    CHECK(main.tabs.TabName(0) == L"System");
     main.Deliver({K::Join, "me!u@host", ""});  // a join without channel opens nothing
-    CHECK(main.frame.tabs.count == 2);
+    CHECK(main.tabs.count == 2);
 }
 
 TEST_CASE("a kick of ourselves marks the tab, another's does not") {
@@ -105,8 +105,8 @@ TEST_CASE("a kick of ourselves marks the tab, another's does not") {
     main.Deliver({K::Kick, "op!o@host", "#two bob :x"});
     main.Deliver({K::Kick, "op!o@host", "#chan me :flood"});
     CHECK(main.LastLine(L"#chan") == L"* op has kicked me (flood)");
-    CHECK(main.frame.tabs.IsKicked(L"#chan"));
-    CHECK_FALSE(main.frame.tabs.IsKicked(L"#two"));
+    CHECK(main.tabs.IsKicked(L"#chan"));
+    CHECK_FALSE(main.tabs.IsKicked(L"#two"));
     CHECK(main.HasTab(L"#chan"));
 }
 
@@ -117,23 +117,23 @@ TEST_CASE("nick changes show where the member list holds the new nick") {
         main.Join("#a");
         main.Join("#b");
         main.Join("#c");
-        main.frame.connection.ParseLine(std::string(":server.test 353 me = #a :me robert").data());
-        main.frame.connection.ParseLine(std::string(":server.test 353 me = #c :@robert").data());
+        main.connection.ParseLine(std::string(":server.test 353 me = #a :me robert").data());
+        main.connection.ParseLine(std::string(":server.test 353 me = #c :@robert").data());
         main.Deliver({K::NickChange, "bob!b@host", parameter});
         CHECK(main.LastLine(L"#a") == L"* bob changed name to robert");
         CHECK(main.LastLine(L"#b") == L"* Now talking in #b");
         CHECK(main.LastLine(L"#c") == L"* bob changed name to robert");
         CHECK(main.LastLine(L"System") == L"Welcome to Zelto!");
-        CHECK(main.frame.preferences.settings.Nick == L"me");
+        CHECK(main.settings.Nick == L"me");
     }
 }
 
 TEST_CASE("our own nick change is stored in the settings") {
     MainWindow main;
     main.Join("#a");
-    main.frame.connection.ParseLine(std::string(":server.test 353 me = #a :newnick bob").data());
+    main.connection.ParseLine(std::string(":server.test 353 me = #a :newnick bob").data());
     main.Deliver({K::NickChange, "me!u@host", ":newnick"});
-    CHECK(main.frame.preferences.settings.Nick == L"newnick");
+    CHECK(main.settings.Nick == L"newnick");
     wchar_t stored[64] = {};
     DWORD size = sizeof stored;
     REQUIRE(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Zelto", L"Nick", RRF_RT_REG_SZ, nullptr, stored, &size) ==
@@ -146,25 +146,25 @@ TEST_CASE("our own nick change is stored in the settings") {
     CHECK(main.HasTab(L"#b"));
 
     main.Deliver({K::NickChange, "newnick!u@host", ""});  // no new nick: nothing changes
-    CHECK(main.frame.preferences.settings.Nick == L"newnick");
+    CHECK(main.settings.Nick == L"newnick");
 }
 
 TEST_CASE("at ten tabs a new join is refused, a rejoin of an open tab is not") {
     MainWindow main;
     ScriptedServer server;
-    REQUIRE(main.frame.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+    REQUIRE(main.ConnectDirectly(server.port));
     std::vector<std::string> channels;
     for (int i = 1; i <= 9; ++i) channels.push_back("#c" + std::to_string(i));
     for (const std::string& channel : channels) main.Join(channel.c_str());
-    REQUIRE(main.frame.tabs.count == 10);
+    REQUIRE(main.tabs.count == 10);
 
     main.Join("#c5");
     main.Join("#eleventh");
-    CHECK(main.frame.tabs.count == 10);
-    CHECK(main.frame.tabs.ActiveTabName() == L"#c5");
+    CHECK(main.tabs.count == 10);
+    CHECK(main.tabs.ActiveTabName() == L"#c5");
     CHECK(main.LastLine(L"#c5") == L"* Now talking in #c5");
     CHECK(main.LastLine(L"System") == L"* Failed to join #eleventh, too many channels created");
     CHECK(main.WaitUntil([&] { return server.Received("PART #eleventh"); }, 5000, [&] { server.Poll(); }));
     CHECK_FALSE(server.Received("PART #c5"));
-    main.frame.connection.Disconnect();
+    main.StopReading();
 }

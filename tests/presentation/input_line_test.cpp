@@ -90,6 +90,11 @@ TEST_CASE("entered lines go out as these wire lines, and the input is cleared or
         {L"#chan", L"/list", {"list"}, false, nullptr},
         {L"#chan", L"/away gone", {"away gone"}, false, nullptr},
         {L"#chan", L"/", {""}, false, nullptr},
+        // A pasted text or macro with line breaks: every non-empty line on its own.
+        {L"#chan", L"one\r\ntwo\n\nthree\r", {"PRIVMSG #chan :one", "PRIVMSG #chan :two", "PRIVMSG #chan :three"},
+         false, L"two"},
+        {L"#chan", L"\r\n/me waves\nhi", {"PRIVMSG #chan :\x01" "ACTION waves\x01", "PRIVMSG #chan :hi"}, false,
+         L"* waves"},
     };
     ConnectedWindow connected;
     for (const Case& c : cases) {
@@ -99,6 +104,14 @@ TEST_CASE("entered lines go out as these wire lines, and the input is cleared or
         CHECK(connected.window.Input() == (c.inputStays ? std::wstring(c.input) : L""));
         if (c.shown) CHECK(Shows(connected.window, c.tab, c.shown));
     }
+}
+
+TEST_CASE("a line of a pasted text that cannot go stays in the input with the lines after it") {
+    ConnectedWindow connected;
+    CHECK(connected.Enter(L"first\n/notice bob\nlast") == Lines{"PRIVMSG #chan :first"});
+    CHECK(connected.window.Input() == L"/notice bob\nlast");
+    CHECK(Shows(connected.window, L"#chan", L"first"));
+    CHECK_FALSE(Shows(connected.window, L"#chan", L"last"));
 }
 
 TEST_CASE("query and part of a query tab act locally; at ten tabs join and query are refused") {

@@ -51,6 +51,42 @@ TEST_CASE("escaping") {
     }
 }
 
+TEST_CASE("IRC formatting codes become elements and leave no trace in the text") {
+    struct Case { const char* what; const wchar_t* in; const wchar_t* out; };
+    const Case cases[] = {
+        {"bold, italic, underline toggle", L"\x02" L"b\x02 \x1Di\x1D\x1Fu\x1F", L"<b>b</b> <i>i</i><u>u</u>"},
+        {"nested styles", L"\x02\x1D\x1F" L"all", L"<b><i><u>all</u></i></b>"},
+        {"unclosed code ends with the text", L"\x02open", L"<b>open</b>"},
+        {"codes without text between them", L"\x02\x02\x1F\x0Fx\x02", L"x"},
+        {"foreground", L"\x03" L"4red\x03 plain", L"<font color=\"#FF0000\">red</font> plain"},
+        {"foreground and background", L"\x03" L"04,12x", L"<font color=\"#FF0000\" bgcolor=\"#0000FC\">x</font>"},
+        {"white and light grey", L"\x03" L"0a\x03" L"15b",
+         L"<font color=\"#FFFFFF\">a</font><font color=\"#D2D2D2\">b</font>"},
+        {"comma without background stays", L"\x03" L"4,x", L"<font color=\"#FF0000\">,x</font>"},
+        {"comma without foreground stays", L"\x03,4x", L",4x"},
+        {"at most two digits", L"\x03" L"123", L"<font color=\"#0000FC\">3</font>"},
+        {"default and extended colours are not drawn", L"\x03" L"99,99a\x03" L"20b", L"ab"},
+        {"a bare colour code ends the colours", L"\x03" L"4,8a\x03" L"b",
+         L"<font color=\"#FF0000\" bgcolor=\"#FFFF00\">a</font>b"},
+        {"reset ends everything", L"\x03" L"4a\x02" L"b\x0F" L"c",
+         L"<font color=\"#FF0000\">a</font><b><font color=\"#FF0000\">b</font></b>c"},
+        {"reverse without colours", L"\x16r\x16n", L"<font color=\"#FFFFFF\" bgcolor=\"#000000\">r</font>n"},
+        {"reverse swaps the colours", L"\x03" L"4,8\x16x", L"<font color=\"#FFFF00\" bgcolor=\"#FF0000\">x</font>"},
+        {"hex colours", L"\x04" L"FF8800,0000ffh\x04 x", L"<font color=\"#FF8800\" bgcolor=\"#0000FF\">h</font> x"},
+        {"short hex colour is text", L"\x04" L"FF88zz", L"FF88zz"},
+        {"monospace and strikethrough are dropped", L"\x11m\x1Es", L"ms"},
+        {"text inside is escaped", L"\x03" L"4a<b", L"<font color=\"#FF0000\">a&lt;<spot/>b</font>"},
+        {"other control characters pass", L"\x01VERSION\x01", L"\x01VERSION\x01"},
+        {"a code at the very end", L"x\x03", L"x"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        CHECK(LF::FormatIrcText(c.in) == c.out);
+    }
+    CHECK(LF::FormatSysLine(L"\x02!") == L"<span class=\"sys\"><b>!</b></span><br>");
+    CHECK(LF::FormatInfoLine(L"\x03" L"3q") == L"<span class=\"info\"><font color=\"#009300\">q</font></span><br>");
+}
+
 TEST_CASE("the six templates") {
     CHECK(LF::FormatSysLine(L"a<b") == L"<span class=\"sys\">a&lt;<spot/>b</span><br>");
     CHECK(LF::FormatSysLine(L"") == L"<span class=\"sys\"></span><br>");

@@ -1,8 +1,9 @@
 #pragma once
-// The real main window in the test process, fed with IRC events built the way
-// the connection thread builds them and sent from a second thread with
-// WM_IRC_EVENT while this thread takes messages. The tabs are read back
-// through WM_GETTEXT of their views.
+// The presenters without a main window: a stand-in window hosts the tab set
+// and takes WM_IRC_EVENT, the reconnect timer and the scroll timer as the main
+// window does; events are built the way the connection thread builds them and
+// sent from a second thread with WM_IRC_EVENT while this thread takes
+// messages. The tabs are read back through WM_GETTEXT of their views.
 #include <doctest/doctest.h>
 #include <windows.h>
 
@@ -14,9 +15,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_frame.h"
+#include "base/string_table.h"
+#include "irc/connection_control.h"
 #include "irc/event_delivery.h"
+#include "irc/irc_connection.h"
 #include "mobile/html_viewer.h"
+#include "presentation/event_presenters.h"
+#include "presentation/line_formatter.h"
+#include "presentation/presenter_context.h"
+#include "resource_ids.h"
+#include "settings/settings.h"
+#include "support/tab_host_window.h"
 
 namespace doctest {
 template <>
@@ -41,29 +50,89 @@ struct WireEvent {
     const char* target = nullptr;
 };
 
-class MainWindow {
+// The host and everything the presenters work with. The connection thread
+// runs only once StartConnectionThread is called.
+struct PresenterParts : MenuRefresh {
+    explicit PresenterParts(TabHostWindow& host) : host(host) {}
+    void UpdateMenus() override { ++menuUpdates; }
+    void UpdateLastMessagesMenu() override { ++lastMessagesUpdates; }
+
+    TabHostWindow& host;
+    ChatTabs& tabs = host.tabs;
+    IrcConnection connection;
+    Settings settings;
+    ConnectionControl control{connection, settings};
+    PresenterContext context{tabs, connection, settings, control, *this, {}};
+    int menuUpdates = 0;
+    int lastMessagesUpdates = 0;
+};
+
+class MainWindow : public PresenterParts {
 public:
-    explicit MainWindow(const wchar_t* ownNick = L"me") {
+    explicit MainWindow(const wchar_t* ownNick = L"me") : PresenterParts(standIn) {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zelto");
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        InitHTMLControl(instance);
-        RECT area{0, 0, 240, 294};
-        REQUIRE(frame.CreateMainWindow(instance, area));
-        Settings& settings = frame.preferences.settings;
-        auto guard = settings.lockConnectionFields();
-        settings.Nick = ownNick;
-        settings.CodePage = CP_UTF8;
-        // Nothing may reach out of the machine, whatever a test wakes.
-        settings.Server = L"127.0.0.1";
-        settings.Port = 1;
+        // The pacing of outgoing lines has tests of its own; here lines go at once.
+        SetSendPacingForTesting({5, std::chrono::seconds(0)});
+        standIn.onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            return HandleAsMainWindow(message, wParam, lParam);
+        };
+        {
+            auto guard = settings.lockConnectionFields();
+            settings.Nick = ownNick;
+            settings.CodePage = CP_UTF8;
+            // Nothing may reach out of the machine, whatever a test wakes.
+            settings.Server = L"127.0.0.1";
+            settings.Port = 1;
+        }
+        connection.Attach(standIn.window, WM_IRC_EVENT, CP_UTF8);
+        tabs.AddTab(SYSTEM_TAB);
+        tabs.SelectTab(0);
+        tabs.AppendLine(SYSTEM_TAB, LineFormatter::FormatInfoLine(LoadText(IDS_WELCOME)));
     }
     ~MainWindow() {
-        if (frame.window) DestroyWindow(frame.window);
-        frame.WaitForConnectionThread();
+        control.Stop();
+        control.WaitForThread();
+        StopReading();
         Pump();
+        SetSendPacingForTesting({});
+    }
+
+    // Connects without the connection thread: a reader thread of the test
+    // writes the queued lines and reads, as the connection thread would.
+    bool ConnectDirectly(int port) {
+        if (connection.Connect("127.0.0.1", port, "me", "u", "full", nullptr) != 0) return false;
+        readerDone = false;
+        reader = std::thread([this] {
+            connection.ReceiveLoop();
+            readerDone = true;
+        });
+        return true;
+    }
+    // The reader may be handing an event to this thread: messages are taken
+    // until it has ended.
+    void StopReading() {
+        connection.Disconnect();
+        if (!reader.joinable()) return;
+        WaitUntil([this] { return readerDone.load(); }, 10000);
+        reader.join();
+    }
+    void StartConnectionThread() {
+        if (!threadStarted) control.Start(standIn.window);
+        threadStarted = true;
     }
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
+
+    // Points the settings at 127.0.0.1:port and wakes the connection thread,
+    // as the Connect command does.
+    void ConnectTo(int port) {
+        {
+            auto guard = settings.lockConnectionFields();
+            settings.Port = static_cast<uint32_t>(port);
+        }
+        StartConnectionThread();
+        control.ConnectRequested();
+    }
 
     void Deliver(const WireEvent& wire) {
         std::string prefix = wire.prefix ? wire.prefix : "";
@@ -92,7 +161,7 @@ public:
 
     void SendFromConnectionThread(IrcEvent& event) {
         std::atomic<bool> done{false};
-        HWND target = frame.window;
+        HWND target = standIn.window;
         std::thread sender([&] {
             DeliverEvent(target, WM_IRC_EVENT, event);
             done = true;
@@ -125,14 +194,14 @@ public:
         }
     }
 
-    bool HasTab(const wchar_t* name) const { return frame.tabs.FindTab(name) >= 0; }
+    bool HasTab(const wchar_t* name) const { return tabs.FindTab(name) >= 0; }
 
     // The tab's visible lines; the time stamp reads "(t)" and non-breaking
     // spaces read as blanks.
     std::vector<std::wstring> Lines(const wchar_t* name) const {
-        int index = frame.tabs.FindTab(name);
+        int index = tabs.FindTab(name);
         if (index < 0) return {};
-        HWND view = frame.tabs.TabView(static_cast<unsigned>(index));
+        HWND view = tabs.TabView(static_cast<unsigned>(index));
         std::wstring text(static_cast<size_t>(SendMessageW(view, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
         text.resize(static_cast<size_t>(SendMessageW(view, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]))));
         for (wchar_t& c : text)
@@ -164,9 +233,26 @@ public:
     // Opens a channel tab the way the server's answer to our JOIN does.
     void Join(const char* channel) { Deliver({IrcEventKind::Join, "me!u@host", channel}); }
 
-    MainFrame frame;
-
 private:
+    // What the main window does with these messages.
+    bool HandleAsMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_IRC_EVENT) {
+            auto* event = reinterpret_cast<IrcEvent*>(lParam);
+            if (CompleteEvent(*event, settings.CodePage)) PresentEvent(context, *event);
+            return true;
+        }
+        if (message == WM_TIMER && wParam == RECONNECT_TIMER) {
+            control.ReconnectTimerFired();
+            return true;
+        }
+        return false;
+    }
+
+    TabHostWindow standIn;
+    bool threadStarted = false;
+    std::thread reader;
+    std::atomic<bool> readerDone{false};
+
     // "nick!user@host": the parser's split into the header's three fields.
     static void SplitPrefix(char* prefix, IrcHeader& header) {
         header.nick = prefix;

@@ -78,14 +78,14 @@ TEST_CASE("messages and notices go to their tabs, messages with a sound") {
         CAPTURE(std::string(c.name));
         SoundRecorder sounds;
         MainWindow main;
-        main.frame.preferences.settings.NewMsgSound = 1;
+        main.settings.NewMsgSound = 1;
         main.Join("#chan");
         main.Deliver(c.event);
         Lines lines = main.Lines(c.tab);
         REQUIRE(lines.size() >= c.lastLines.size());
         CHECK(Lines(lines.end() - c.lastLines.size(), lines.end()) == c.lastLines);
         CHECK(played.size() == c.sounds);
-        CHECK(main.frame.tabs.FindTab(L"") < 0);
+        CHECK(main.tabs.FindTab(L"") < 0);
     }
 }
 
@@ -93,12 +93,12 @@ TEST_CASE("a query tab is opened once and later messages only mark it unread") {
     MainWindow main;
     main.Join("#chan");
     main.Deliver({K::PrivMsg, "bob!b@host", ":one", "me"});
-    CHECK(main.frame.tabs.ActiveTabName() == L"bob");
-    main.frame.tabs.SelectTab(1);
+    CHECK(main.tabs.ActiveTabName() == L"bob");
+    main.tabs.SelectTab(1);
     main.Deliver({K::PrivMsg, "Bob!b@host", ":two", "me"});
-    CHECK(main.frame.tabs.count == 3);
-    CHECK(main.frame.tabs.ActiveTabName() == L"#chan");
-    CHECK(main.frame.tabs.entries[2].unread);
+    CHECK(main.tabs.count == 3);
+    CHECK(main.tabs.ActiveTabName() == L"#chan");
+    CHECK(main.tabs.entries[2].unread);
     CHECK(main.Lines(L"bob") == Lines{L"* Now talking with bob", L"bob (t):", L"one", L"Bob (t):", L"two"});
 }
 
@@ -106,7 +106,7 @@ TEST_CASE("at ten tabs a private message from a new sender goes to the System ta
     MainWindow main;
     for (int i = 1; i <= 9; ++i) main.Join(("#c" + std::to_string(i)).c_str());
     main.Deliver({K::PrivMsg, "bob!b@host", ":hi", "me"});
-    CHECK(main.frame.tabs.count == 10);
+    CHECK(main.tabs.count == 10);
     CHECK_FALSE(main.HasTab(L"bob"));
     Lines system = main.Lines(L"System");
     CHECK(Lines(system.end() - 2, system.end()) == Lines{L"bob (t):", L"hi"});
@@ -127,9 +127,10 @@ TEST_CASE("a version request is answered by notice and not shown") {
             RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Zelto\\Device", L"OemInfo");
         SoundRecorder sounds;
         MainWindow main;
-        main.frame.preferences.settings.NewMsgSound = 1;
+        main.settings.NewMsgSound = 1;
         ScriptedServer server;
-        REQUIRE(main.frame.connection.Connect("127.0.0.1", server.port, "me", "u", "full", nullptr) == 0);
+        server.welcomes = false;  // a welcome arriving meanwhile would add its own System line
+        REQUIRE(main.ConnectDirectly(server.port));
         size_t shown = main.Lines(L"System").size();
 
         main.Deliver({K::PrivMsg, "bob!b@host", ":\x01VERSION\x01", "me"});
@@ -138,9 +139,9 @@ TEST_CASE("a version request is answered by notice and not shown") {
                                std::to_string(os.major) + "." + std::to_string(os.minor) + " (" + c.shownName + ")\x01";
         CHECK(main.WaitUntil([&] { return server.Received(expected); }, 5000, [&] { server.Poll(); }));
         CHECK(main.Lines(L"System").size() == shown);
-        CHECK(main.frame.tabs.count == 1);
+        CHECK(main.tabs.count == 1);
         CHECK(played.empty());
-        main.frame.connection.Disconnect();
+        main.StopReading();
     }
     RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Zelto\\Device", L"OemInfo");
 }

@@ -1,7 +1,6 @@
 #include <doctest/doctest.h>
 
 #include "main_window_fixture.h"
-#include "presentation/connection_state.h"
 #include "resource_ids.h"
 #include "scripted_server.h"
 
@@ -17,7 +16,7 @@ struct ShortReconnectDelay {
 };
 
 void PointAt(MainWindow& main, int port) {
-    Settings& settings = main.frame.preferences.settings;
+    Settings& settings = main.settings;
     auto guard = settings.lockConnectionFields();
     settings.Server = L"127.0.0.1";
     settings.Port = static_cast<uint32_t>(port);
@@ -25,8 +24,8 @@ void PointAt(MainWindow& main, int port) {
 
 // What the Connect command does.
 void Connect(MainWindow& main) {
-    main.frame.connecting = 1;
-    SetEvent(main.frame.wakeEvent.get());
+    main.StartConnectionThread();
+    main.control.ConnectRequested();
 }
 
 const wchar_t CONNECTING[] = L"* Connecting to server...";
@@ -42,9 +41,9 @@ TEST_CASE("a refusing server is tried five times, then given up") {
     Connect(main);
     REQUIRE(main.WaitUntil([&] { return main.CountLines(L"System", GIVEN_UP) == 1; }, 20000));
     CHECK(main.CountLines(L"System", CONNECTING) == 5);
-    CHECK(main.frame.retryCount == 5);
-    CHECK(main.frame.connecting == 0);
-    CHECK(main.frame.serverConnected == 0);
+    CHECK(main.control.Flags().retryCount == 5);
+    CHECK(main.control.Flags().connecting == 0);
+    CHECK(main.control.Flags().serverConnected == 0);
 
     // Nothing more happens by itself; a later failure gives up at once.
     main.WaitUntil([] { return false; }, 4 * SHORT_DELAY_MS);
@@ -60,7 +59,7 @@ TEST_CASE("a dropped connection is made again and rejoins all ten tabs") {
     ScriptedServer server;
     PointAt(main, server.port);
     for (int i = 1; i <= 9; ++i) main.Join(("#c" + std::to_string(i)).c_str());
-    REQUIRE(main.frame.tabs.count == 10);
+    REQUIRE(main.tabs.count == 10);
 
     // The server answers each JOIN as servers do, with our own JOIN.
     auto serve = [&] {
@@ -76,11 +75,11 @@ TEST_CASE("a dropped connection is made again and rejoins all ten tabs") {
     REQUIRE(main.WaitUntil([&] { return joinsSeen() == 9; }, 10000, serve));
     server.CloseClient();  // the connection drops
     REQUIRE(main.WaitUntil([&] { return joinsSeen() == 18; }, 10000, serve));
-    main.WaitUntil([&] { return main.frame.tabs.ActiveTabName() == L"#c9" && main.CountLines(L"#c9", L"* Now talking in #c9") == 3; }, 5000, serve);
+    main.WaitUntil([&] { return main.tabs.ActiveTabName() == L"#c9" && main.CountLines(L"#c9", L"* Now talking in #c9") == 3; }, 5000, serve);
 
     CHECK(server.accepted == 2);
-    CHECK(main.frame.retryCount == 1);
-    CHECK(main.frame.tabs.count == 10);
+    CHECK(main.control.Flags().retryCount == 1);
+    CHECK(main.tabs.count == 10);
     for (int i = 1; i <= 9; ++i) {
         std::wstring channel = L"#c" + std::to_wstring(i);
         CAPTURE(std::string(channel.begin(), channel.end()));
@@ -98,12 +97,27 @@ TEST_CASE("after the user's disconnect nothing reconnects") {
     ScriptedServer server;
     PointAt(main, server.port);
     Connect(main);
-    REQUIRE(main.WaitUntil([&] { return main.frame.serverConnected == 1 && server.HasClient(); }, 10000,
+    REQUIRE(main.WaitUntil([&] { return main.control.Flags().serverConnected == 1 && server.HasClient(); }, 10000,
                            [&] { server.Poll(); }));
-    SendMessageW(main.frame.window, WM_COMMAND, ID_DISCONNECT, 0);
+    main.control.UserDisconnected();  // the Disconnect command
     main.WaitUntil([] { return false; }, 6 * SHORT_DELAY_MS, [&] { server.Poll(); });
     CHECK(server.accepted == 1);
-    CHECK(main.frame.retryCount == 0);
-    CHECK(main.frame.serverConnected == 0);
+    CHECK(main.control.Flags().retryCount == 0);
+    CHECK(main.control.Flags().serverConnected == 0);
     CHECK(main.CountLines(L"System", CONNECTING) == 1);
+}
+
+TEST_CASE("a Disconnect during the wait before an automatic attempt calls the attempt off") {
+    ShortReconnectDelay shortDelay;
+    MainWindow main;
+    RefusingPort refusing;
+    PointAt(main, refusing.port);
+    Connect(main);
+    REQUIRE(main.WaitUntil([&] { return main.control.Flags().retryCount == 1; }, 10000));
+    REQUIRE(main.control.IsReconnectPending());
+    main.control.UserDisconnected();  // the Disconnect command
+    CHECK_FALSE(main.control.IsReconnectPending());
+    main.WaitUntil([] { return false; }, 6 * SHORT_DELAY_MS);
+    CHECK(main.CountLines(L"System", CONNECTING) == 1);
+    CHECK(main.control.Flags().retryCount == 1);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/loopback_socket.h"
+#include "support/refusing_port.h"
 
 class ScriptedServer {
 public:
@@ -96,19 +97,4 @@ private:
     std::string pending;
 };
 
-// A port on 127.0.0.1 that refuses connections: bound, never listening.
-class RefusingPort {
-public:
-    RefusingPort() : holder(BindLoopback(port)) {}
-    ~RefusingPort() {
-        closesocket(holder);
-        WSACleanup();
-    }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
 
-    int port = 0;
-
-private:
-    SOCKET holder = INVALID_SOCKET;
-};

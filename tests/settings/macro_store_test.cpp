@@ -49,7 +49,11 @@ TEST_CASE_FIXTURE(CleanProductKey, "loading splits at zeros, skips empty texts a
         {"empty text between two", std::wstring(L"a\0\0b\0\0\0", 7), {L"a", L"b"}},
         {"no final zeros", std::wstring(L"a\0tail", 6), {L"a"}},
         {"two zeros", std::wstring(2, L'\0'), {}},
-        {"too long for the buffer", std::wstring(5000, L'x') + L'\0', {}},
+        {"one text longer than the stored limit", std::wstring(5000, L'x') + L'\0', {}},
+        {"longer than the limit: the texts that end within it",
+         std::wstring(L"a\0b\0", 4) + std::wstring(5000, L'x') + std::wstring(2, L'\0'), {L"a", L"b"}},
+        {"a text whose zero is the last character of the limit",
+         std::wstring(4095, L'y') + std::wstring(L"\0z\0\0", 4), {std::wstring(4095, L'y')}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);

@@ -45,14 +45,15 @@ TEST_CASE_FIXTURE(CleanProductKey, "readText returns stored bytes whatever the t
     CHECK_FALSE(ReadStoredValue(L"absent").present);
 }
 
-TEST_CASE_FIXTURE(CleanProductKey, "readMultiText reads what fits and nothing of a value too large") {
+TEST_CASE_FIXTURE(CleanProductKey, "readMultiText reads what fits and the start of a value too large") {
     const wchar_t value[] = L"one\0two\0";
     RegistryKey key;
     key.writeMultiText(L"m", value, 9);
     wchar_t buffer[9];
     CHECK(key.readMultiText(L"m", buffer, 9) == 9);
     CHECK(std::wstring(buffer, 9) == std::wstring(value, 9));
-    CHECK(key.readMultiText(L"m", buffer, 8) == 0);
+    CHECK(key.readMultiText(L"m", buffer, 6) == 6);
+    CHECK(std::wstring(buffer, 6) == std::wstring(value, 6));
     CHECK(key.readMultiText(L"missing", buffer, 9) == 0);
 }
 

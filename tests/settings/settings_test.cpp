@@ -5,12 +5,17 @@
 #include <string>
 #include <thread>
 
+#include "settings/certificate_pin.h"
 #include "settings/settings.h"
 #include "support/registry_fixture.h"
 
 namespace {
 
-const wchar_t* const PRESET_VALUE_FORMATS[] = {L"Server%d", L"pwd%d", L"Port%d", L"CodePage%d"};
+const wchar_t* const PRESET_VALUE_FORMATS[] = {L"Server%d", L"pwd%d",    L"Port%d",     L"CodePage%d",
+                                               L"Tls%d",    L"TlsPin%d", L"SaslUser%d", L"SaslPwd%d"};
+const wchar_t* const ACTIVE_SERVER_VALUES[] = {L"Server", L"pwd",    L"Port",     L"CodePage",
+                                               L"Tls",    L"TlsPin", L"SaslUser", L"SaslPwd"};
+const std::wstring PIN(64, L'A');
 
 std::wstring Indexed(const wchar_t* format, int index) {
     wchar_t name[32];
@@ -45,7 +50,8 @@ TEST_CASE_FIXTURE(CleanProductKey, "first start writes exactly the read values w
     struct TextValue { const wchar_t* name; const wchar_t* text; };
     for (TextValue value : {TextValue{L"FullName", L"zelto_username"}, TextValue{L"Nick", L"zelto"},
                             TextValue{L"User", L"zelto_user"}, TextValue{L"SndFile", L""},
-                            TextValue{L"pwd0", L""}, TextValue{L"pwd4", L""}}) {
+                            TextValue{L"pwd0", L""}, TextValue{L"pwd4", L""}, TextValue{L"TlsPin1", L""},
+                            TextValue{L"SaslUser2", L""}, TextValue{L"SaslPwd3", L""}}) {
         CAPTURE(std::string(value.name, value.name + wcslen(value.name)));
         StoredValue stored = ReadStoredValue(value.name);
         CHECK(stored.type == REG_SZ);
@@ -56,6 +62,8 @@ TEST_CASE_FIXTURE(CleanProductKey, "first start writes exactly the read values w
         CHECK(ReadStoredValue(Indexed(L"Server%d", i).c_str()).text() == settings.presets[i].Server + L'\0');
         CHECK(ReadStoredValue(Indexed(L"Port%d", i).c_str()).number() == 6667);
         CHECK(ReadStoredValue(Indexed(L"CodePage%d", i).c_str()).number() == 0);
+        CHECK(ReadStoredValue(Indexed(L"Tls%d", i).c_str()).type == REG_DWORD);
+        CHECK(ReadStoredValue(Indexed(L"Tls%d", i).c_str()).number() == 0);
     }
     for (const wchar_t* name : {L"aserv", L"T9", L"NewMsgSound"}) {
         CHECK(ReadStoredValue(name).type == REG_DWORD);
@@ -67,7 +75,7 @@ TEST_CASE_FIXTURE(CleanProductKey, "first start writes exactly the read values w
     CHECK(settings.Port == 6667);
 
     settings.save(false);
-    for (const wchar_t* name : {L"Server", L"pwd", L"Port", L"CodePage"}) CHECK(ReadStoredValue(name).present);
+    for (const wchar_t* name : ACTIVE_SERVER_VALUES) CHECK(ReadStoredValue(name).present);
 }
 
 TEST_CASE_FIXTURE(CleanProductKey, "aserv out of range activates preset 0 and stays stored") {
@@ -92,6 +100,12 @@ TEST_CASE_FIXTURE(CleanProductKey, "active fields follow preset aserv whatever t
     StoreText(L"pwd3", L"pass3");
     StoreNumber(L"Port3", 7000);
     StoreNumber(L"CodePage3", 65001);
+    StoreNumber(L"Tls", 0);
+    StoreText(L"SaslUser", L"stale");
+    StoreNumber(L"Tls3", 1);
+    StoreText(L"TlsPin3", PIN);
+    StoreText(L"SaslUser3", L"account3");
+    StoreText(L"SaslPwd3", L"sasl3");
     StoreNumber(L"aserv", 3);
 
     Settings settings;
@@ -101,6 +115,41 @@ TEST_CASE_FIXTURE(CleanProductKey, "active fields follow preset aserv whatever t
     CHECK(settings.pwd == L"pass3");
     CHECK(settings.Port == 7000);
     CHECK(settings.CodePage == 65001);
+    ConnectionFields active = settings.connectionFields();
+    CHECK(active.Tls == 1);
+    CHECK(active.TlsPin == PIN);
+    CHECK(active.SaslUser == L"account3");
+    CHECK(active.SaslPwd == L"sasl3");
+}
+
+TEST_CASE_FIXTURE(CleanProductKey, "a stored code page the system does not support is read as UTF-8 and recorded") {
+    struct {
+        DWORD stored, loaded, replaced;
+    } cases[] = {
+        {42, 65001, 42}, {1200, 65001, 1200}, {0xFFFFFFFF, 65001, 0xFFFFFFFF},
+        {0, 0, 0},       {1251, 1251, 0},     {20866, 20866, 0},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.stored);
+        DeleteProductKey();
+        StoreText(L"Server2", L"two.example");
+        StoreNumber(L"CodePage2", c.stored);
+        StoreNumber(L"aserv", 2);
+        Settings settings;
+        settings.load();
+        CHECK(settings.presets[2].CodePage == c.loaded);
+        CHECK(settings.CodePage == c.loaded);
+        CHECK(settings.replacedCodePage == c.replaced);
+        CHECK(ReadStoredValue(L"CodePage2").number() == c.stored);  // until a save writes the replacement
+    }
+    // An inactive preset is put right too.
+    DeleteProductKey();
+    StoreText(L"Server4", L"four.example");
+    StoreNumber(L"CodePage4", 1200);
+    Settings settings;
+    settings.load();
+    CHECK(settings.presets[4].CodePage == 65001);
+    CHECK(settings.replacedCodePage == 1200);
 }
 
 TEST_CASE_FIXTURE(CleanProductKey, "preset values: port keeps its low 16 bits, an empty host keeps the built-in preset") {
@@ -111,6 +160,8 @@ TEST_CASE_FIXTURE(CleanProductKey, "preset values: port keeps its low 16 bits, a
     StoreNumber(L"Port2", 1234);
     StoreText(L"pwd2", L"ignored");
     StoreNumber(L"CodePage2", 1251);
+    StoreNumber(L"Tls2", 1);
+    StoreText(L"SaslUser2", L"ignored");
 
     Settings settings;
     settings.load();
@@ -119,6 +170,8 @@ TEST_CASE_FIXTURE(CleanProductKey, "preset values: port keeps its low 16 bits, a
     CHECK(settings.presets[2].Port == 6667);
     CHECK(settings.presets[2].pwd.empty());
     CHECK(settings.presets[2].CodePage == 0);
+    CHECK(settings.presets[2].Tls == 0);
+    CHECK(settings.presets[2].SaslUser.empty());
     // The registry keeps the empty host; the preset's other values are not rewritten.
     CHECK(ReadStoredValue(L"Server2").text() == std::wstring(1, L'\0'));
     CHECK(ReadStoredValue(L"Port2").number() == 1234);
@@ -153,8 +206,10 @@ TEST_CASE_FIXTURE(CleanProductKey, "every field survives a save and a load") {
     saved.NewMsgSound = 1;
     saved.SndFile = L"\\Windows\\ding.wav";
     for (int i = 0; i < 5; ++i) {
-        saved.presets[i] = ServerPreset{Indexed(L"host%d.example", i), Indexed(L"secret%d", i),
-                                        static_cast<uint16_t>(6000 + i), 28592u + i};
+        saved.presets[i] = ServerPreset{Indexed(L"host%d.example", i),  Indexed(L"secret%d", i),
+                                        static_cast<uint16_t>(6000 + i),     28592u + i,
+                                        static_cast<uint32_t>(i % 2),        std::wstring(64, L"0123456789"[i]),
+                                        Indexed(L"account%d", i),           Indexed(L"sasl-secret%d", i)};
     }
     saved.aserv = 1;
     saved.save(true);
@@ -173,6 +228,10 @@ TEST_CASE_FIXTURE(CleanProductKey, "every field survives a save and a load") {
         CHECK(loaded.presets[i].pwd == saved.presets[i].pwd);
         CHECK(loaded.presets[i].Port == saved.presets[i].Port);
         CHECK(loaded.presets[i].CodePage == saved.presets[i].CodePage);
+        CHECK(loaded.presets[i].Tls == saved.presets[i].Tls);
+        CHECK(loaded.presets[i].TlsPin == saved.presets[i].TlsPin);
+        CHECK(loaded.presets[i].SaslUser == saved.presets[i].SaslUser);
+        CHECK(loaded.presets[i].SaslPwd == saved.presets[i].SaslPwd);
     }
     CHECK(loaded.aserv == 1);
     ConnectionFields active = loaded.connectionFields();
@@ -180,6 +239,10 @@ TEST_CASE_FIXTURE(CleanProductKey, "every field survives a save and a load") {
     CHECK(active.pwd == L"secret1");
     CHECK(active.Port == 6001);
     CHECK(active.CodePage == 28593);
+    CHECK(active.Tls == 1);
+    CHECK(active.TlsPin == std::wstring(64, L'1'));
+    CHECK(active.SaslUser == L"account1");
+    CHECK(active.SaslPwd == L"sasl-secret1");
     CHECK(active.Nick == L"nick");
 }
 
@@ -189,18 +252,22 @@ TEST_CASE_FIXTURE(CleanProductKey, "a password is stored protected, never readab
     settings.pwd = password;
     settings.presets[0].pwd = password;
     settings.presets[3].pwd = password;
+    settings.SaslPwd = password;
+    settings.presets[1].SaslPwd = password;
     settings.save(false);
 
-    for (const wchar_t* name : {L"pwd", L"pwd0", L"pwd3"}) {
+    for (const wchar_t* name : {L"pwd", L"pwd0", L"pwd3", L"SaslPwd", L"SaslPwd1"}) {
         StoredValue stored = ReadStoredValue(name);
         CHECK(stored.type == REG_BINARY);
         CHECK_FALSE(Contains(stored.bytes, password.data(), password.size() * sizeof(wchar_t)));
         for (UINT codePage : {1252u, 65001u}) CHECK_FALSE(ContainsInCodePage(stored.bytes, password, codePage));
     }
     CHECK(ReadStoredValue(L"pwd1").type == REG_SZ);
+    CHECK(ReadStoredValue(L"SaslPwd0").type == REG_SZ);
 
     Settings loaded;
     loaded.load();
+    CHECK(loaded.presets[1].SaslPwd == password);
     CHECK(loaded.presets[0].pwd == password);
     CHECK(loaded.presets[3].pwd == password);
     CHECK(loaded.pwd == password);
@@ -224,6 +291,64 @@ TEST_CASE_FIXTURE(CleanProductKey, "a password that cannot be unprotected reads 
     CHECK(loaded.presets[0].pwd.empty());
     CHECK(loaded.presets[1].pwd.empty());
     CHECK(loaded.presets[2].pwd == L"plain");
+}
+
+TEST_CASE("a pin is 64 hex digits with colons and case ignored; anything else is no pin") {
+    const std::wstring digits = L"0123456789abcdefABCDEF0123456789abcdefABCDEF0123456789abcdef0123";
+    const std::wstring normal = L"0123456789ABCDEFABCDEF0123456789ABCDEFABCDEF0123456789ABCDEF0123";
+    std::wstring colons;
+    for (size_t i = 0; i < digits.size(); i += 2) colons += (i ? L":" : L"") + digits.substr(i, 2);
+    const struct {
+        std::wstring stored;
+        std::wstring pin;
+    } cases[] = {
+        {digits, normal},
+        {colons, normal},
+        {L"::" + digits + L":", normal},
+        {L"", L""},
+        {digits.substr(1), L""},                  // 63 digits
+        {digits + L"0", L""},                     // 65 digits
+        {digits.substr(1) + L"g", L""},           // not a hex digit
+        {L" " + digits, L""},                     // a space is not ignored
+        {digits.substr(1) + L"\uFF10", L""},     // a digit of another script
+    };
+    for (const auto& c : cases) {
+        CAPTURE(std::string(c.stored.begin(), c.stored.end()));
+        CHECK(NormalizedPin(c.stored) == c.pin);
+
+        DeleteProductKey();
+        StoreText(L"Server0", L"host.example");
+        StoreText(L"TlsPin0", c.stored);
+        Settings settings;
+        settings.load();
+        CHECK(settings.presets[0].TlsPin == c.pin);
+        CHECK(settings.connectionFields().TlsPin == c.pin);
+    }
+}
+
+TEST_CASE("the TLS and SASL values of a wrong type get the behaviour of the older values") {
+    StoreText(L"Server0", L"host.example");
+    StoreText(L"Tls0", L"1");                            // a text: replaced by the default
+    StoreText(L"Server1", L"host.example");
+    StoreNumber(L"Tls1", 7);                             // any number but 0 turns TLS on
+    StoreNumber(L"TlsPin1", 0x41414141);                 // a number read as text: no pin
+    StoreNumber(L"SaslUser1", 0x00410041);               // read as text, whatever its type
+    StoreText(L"Server2", L"host.example");
+    StoreText(L"SaslPwd2", L"plain");                    // a text password is taken as itself
+    BYTE garbage[] = {1, 2, 3};
+    StoreValue(L"SaslPwd3", REG_BINARY, garbage, sizeof garbage);
+    StoreText(L"Server3", L"host.example");
+
+    Settings settings;
+    settings.load();
+    CHECK(settings.presets[0].Tls == 0);
+    CHECK(ReadStoredValue(L"Tls0").type == REG_DWORD);
+    CHECK(ReadStoredValue(L"Tls0").number() == 0);
+    CHECK(settings.presets[1].Tls == 1);
+    CHECK(settings.presets[1].TlsPin.empty());
+    CHECK(settings.presets[1].SaslUser == L"AA");
+    CHECK(settings.presets[2].SaslPwd == L"plain");
+    CHECK(settings.presets[3].SaslPwd.empty());
 }
 
 TEST_CASE("code page choices") {

@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 #include <windows.h>
 
-#include "app/main_frame.h"
+#include "support/main_frame_probe.h"
 #include "settings/traffic_counters.h"
 #include "support/registry_fixture.h"
 
@@ -13,17 +13,18 @@ TEST_CASE_FIXTURE(CleanProductKey, "the frame loads macros, its window loads set
     StoreValue(L"macros", REG_MULTI_SZ, macros, sizeof macros);
 
     MainFrame frame;
-    CHECK(frame.macros.store.macros() == std::vector<std::wstring>{L"m"});
+    MainFrameProbe probe(frame);
+    CHECK(probe.macros.store.macros() == std::vector<std::wstring>{L"m"});
 
     RECT area = {0, 0, 240, 320};
     REQUIRE(frame.CreateMainWindow(GetModuleHandleW(nullptr), area) != nullptr);
-    CHECK(frame.preferences.settings.Nick == L"wired");
+    CHECK(probe.settings.Nick == L"wired");
     CHECK(TrafficCounters::instance().totalSent() == 1234);
     CHECK(TrafficCounters::instance().sentSinceStart() == 0);
 
     TrafficCounters::instance().addSent(10);
     TrafficCounters::instance().addReceived(1);
-    DestroyWindow(frame.window);
+    DestroyWindow(frame.Window());
     CHECK(ReadStoredValue(L"send").number() == 1244);
     CHECK(ReadStoredValue(L"recv").number() == 100);
 

@@ -29,7 +29,9 @@ HMENU SoftKeyMenu(HWND window) {
 
 }  // namespace
 
-RunningFrame::RunningFrame(const FrameSettings& settings) : frame(std::make_unique<MainFrame>()) {
+RunningFrame::RunningFrame(const FrameSettings& settings) : frame(std::make_unique<MainFrame>()), probe(*frame) {
+    // The pacing of outgoing lines has tests of its own; here lines go at once.
+    SetSendPacingForTesting({5, std::chrono::seconds(0)});
     StorePresets(settings);
     InitHTMLControl(GetModuleHandleW(nullptr));
     RECT area = {0, 0, 240, 320};
@@ -38,22 +40,23 @@ RunningFrame::RunningFrame(const FrameSettings& settings) : frame(std::make_uniq
 }
 
 RunningFrame::~RunningFrame() {
-    if (frame->window) DestroyWindow(frame->window);
+    if (probe.window) DestroyWindow(probe.window);
     Pump(0);
     frame->WaitForConnectionThread();
     DeleteProductKey();
+    SetSendPacingForTesting({});
 }
 
-void RunningFrame::Command(UINT command) { SendMessageW(frame->window, WM_COMMAND, command, 0); }
+void RunningFrame::Command(UINT command) { SendMessageW(probe.window, WM_COMMAND, command, 0); }
 
 void RunningFrame::Type(const std::wstring& text) {
-    SetWindowTextW(frame->inputEdit, text.c_str());
-    SendMessageW(frame->inputEdit, EM_SETSEL, text.size(), text.size());
+    SetWindowTextW(probe.inputEdit, text.c_str());
+    SendMessageW(probe.inputEdit, EM_SETSEL, text.size(), text.size());
 }
 
 std::wstring RunningFrame::Input() const {
-    std::wstring text(GetWindowTextLengthW(frame->inputEdit) + 1, L'\0');
-    text.resize(GetWindowTextW(frame->inputEdit, text.data(), static_cast<int>(text.size())));
+    std::wstring text(GetWindowTextLengthW(probe.inputEdit) + 1, L'\0');
+    text.resize(GetWindowTextW(probe.inputEdit, text.data(), static_cast<int>(text.size())));
     return text;
 }
 
@@ -89,13 +92,13 @@ bool RunningFrame::ConnectTo(LoopbackIrcServer& server) {
     std::string nick = line.substr(5);
     if (!PumpUntil([&] { return server.ReadLine(line, 0) && line.rfind("USER ", 0) == 0; })) return false;
     server.Welcome(nick);
-    return PumpUntil([this] { return frame->serverConnected != 0; });
+    return PumpUntil([this] { return probe.control.IsConnected(); });
 }
 
 std::wstring RunningFrame::TabText(const std::wstring& name) {
-    int index = frame->tabs.FindTab(name);
+    int index = probe.tabs.FindTab(name);
     if (index < 0) return L"";
-    HWND view = frame->tabs.TabView(static_cast<unsigned>(index));
+    HWND view = probe.tabs.TabView(static_cast<unsigned>(index));
     std::wstring text(SendMessageW(view, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
     text.resize(SendMessageW(view, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
     return text;
@@ -103,8 +106,8 @@ std::wstring RunningFrame::TabText(const std::wstring& name) {
 
 std::wstring RunningFrame::MenuText(UINT command) {
     wchar_t text[64] = {};
-    GetMenuStringW(SoftKeyMenu(frame->window), command, text, 64, MF_BYCOMMAND);
+    GetMenuStringW(SoftKeyMenu(probe.window), command, text, 64, MF_BYCOMMAND);
     return text;
 }
 
-UINT RunningFrame::MenuState(UINT command) { return GetMenuState(SoftKeyMenu(frame->window), command, MF_BYCOMMAND); }
+UINT RunningFrame::MenuState(UINT command) { return GetMenuState(SoftKeyMenu(probe.window), command, MF_BYCOMMAND); }

@@ -11,6 +11,7 @@
 #include <doctest/doctest.h>
 
 #include "app/main_frame.h"
+#include "support/main_frame_probe.h"
 
 class LoopbackIrcServer;
 
@@ -28,7 +29,7 @@ public:
     RunningFrame& operator=(const RunningFrame&) = delete;
 
     MainFrame& operator*() { return *frame; }
-    MainFrame* operator->() { return frame.get(); }
+    MainFrameProbe* operator->() { return &probe; }
 
     // Sends WM_COMMAND with the command number, as a menu item does.
     void Command(UINT command);
@@ -57,6 +58,7 @@ public:
 
 private:
     std::unique_ptr<MainFrame> frame;
+    MainFrameProbe probe;
 };
 
 // Wide texts in failure messages, as UTF-8.

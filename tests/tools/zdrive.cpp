@@ -14,6 +14,18 @@
 //   zdrive close             post WM_CLOSE to the main window
 //   zdrive wait-text TEXT ms wait until some chat view shows TEXT (exit 1 on time-out)
 //   zdrive mem               the program's private bytes and working set
+//   zdrive responsive ms     for ms, ten times a second: a posted command (the
+//                            "/join " text command into the empty input line)
+//                            and WM_GETTEXT must come back within 100 ms; prints
+//                            the probes, the late ones and the slowest answer;
+//                            exit 1 when a probe got no answer within a second
+//                            or more than one in twenty was late (a loaded
+//                            machine may delay one; a window that waits misses
+//                            them all). The input line is emptied afterwards.
+//   zdrive dialog-cmd N      post WM_COMMAND N to the program's dialog in front
+//   zdrive dialog-title      the caption of the dialog in front
+//   zdrive places            "main L T R B W H" and, with a dialog open, "dialog ..."
+//                            (window rectangle, then client width and height)
 //
 // Text is written to stdout as UTF-8.
 #include <windows.h>
@@ -98,6 +110,32 @@ bool waitText(HWND frame, const std::wstring& needle, DWORD ms) {
     }
 }
 
+// The enabled, visible dialog of the program's window thread: the one in
+// front (a dialog below a modal one is disabled).
+HWND frontDialog(HWND frame) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetWindowThreadProcessId(frame, nullptr),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (std::wstring(className) != L"#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void printPlace(const char* name, HWND window) {
+    RECT frame = {}, client = {};
+    GetWindowRect(window, &frame);
+    GetClientRect(window, &client);
+    printf("%s %ld %ld %ld %ld %ld %ld\n", name, frame.left, frame.top, frame.right, frame.bottom, client.right,
+           client.bottom);
+}
+
 bool printMemory(HWND frame) {
     DWORD pid = 0;
     GetWindowThreadProcessId(frame, &pid);
@@ -110,6 +148,46 @@ bool printMemory(HWND frame) {
     if (ok) printf("private %llu working %llu\n", (unsigned long long)counters.PrivateUsage,
                    (unsigned long long)counters.WorkingSetSize);
     return ok;
+}
+
+// Milliseconds until a posted "/join " command shows in the emptied input
+// line; -1 when a sent message timed out, more than limitMs when it did not show.
+long postedCommandAnswer(HWND frame, HWND input, DWORD limitMs, DWORD giveUpMs) {
+    const WPARAM JOIN_COMMAND = 40015;
+    DWORD_PTR ignored = 0;
+    DWORD start = GetTickCount();
+    if (!SendMessageTimeoutW(input, WM_SETTEXT, 0, (LPARAM)L"", SMTO_ABORTIFHUNG, giveUpMs, &ignored)) return -1;
+    PostMessageW(frame, WM_COMMAND, JOIN_COMMAND, 0);
+    for (;;) {
+        wchar_t text[16] = {};
+        if (!SendMessageTimeoutW(input, WM_GETTEXT, 16, (LPARAM)text, SMTO_ABORTIFHUNG, giveUpMs, &ignored))
+            return -1;
+        DWORD spent = GetTickCount() - start;
+        if (std::wstring(text) == L"/join ") return (long)spent;
+        if (spent > giveUpMs) return -1;
+        if (spent > limitMs) Sleep(10);
+        else Sleep(1);
+    }
+}
+
+int probeResponsive(HWND frame, HWND input, DWORD totalMs) {
+    const DWORD LIMIT_MS = 100;
+    const DWORD GIVE_UP_MS = 1000;
+    long slowest = 0;
+    int probes = 0, late = 0, unanswered = 0;
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < totalMs) {
+        long answer = postedCommandAnswer(frame, input, LIMIT_MS, GIVE_UP_MS);
+        ++probes;
+        if (answer < 0) ++unanswered;
+        else if (answer > (long)LIMIT_MS) ++late;
+        if (answer > slowest) slowest = answer;
+        Sleep(100);
+    }
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(input, WM_SETTEXT, 0, (LPARAM)L"", SMTO_ABORTIFHUNG, GIVE_UP_MS, &ignored);
+    printf("probes %d late %d unanswered %d slowest %ld ms\n", probes, late, unanswered, slowest);
+    return unanswered == 0 && late * 20 <= probes ? 0 : 1;
 }
 
 int run(const std::vector<std::wstring>& args) {
@@ -125,6 +203,17 @@ int run(const std::vector<std::wstring>& args) {
     if (verb == L"close") return PostMessageW(frame, WM_CLOSE, 0, 0) ? 0 : 1;
     if (verb == L"mem") return printMemory(frame) ? 0 : 1;
     if (verb == L"wait-text" && args.size() > 3) return waitText(frame, args[2], number(3, 0)) ? 0 : 1;
+    if (verb == L"places") {
+        printPlace("main", frame);
+        if (HWND dialog = frontDialog(frame)) printPlace("dialog", dialog);
+        return 0;
+    }
+    if (verb == L"dialog-cmd" || verb == L"dialog-title") {
+        HWND dialog = frontDialog(frame);
+        if (!dialog) { fprintf(stderr, "zdrive: no dialog\n"); return 1; }
+        if (verb == L"dialog-title") { print(windowText(dialog)); return 0; }
+        return args.size() > 2 && PostMessageW(dialog, WM_COMMAND, number(2, 0), 0) ? 0 : 1;
+    }
     if (verb == L"view" || verb == L"views") {
         int index = 0;
         for (HWND view : chatViews(frame)) {
@@ -142,6 +231,7 @@ int run(const std::vector<std::wstring>& args) {
     if (verb == L"key" && args.size() > 2) { postKey(input, number(2, 0)); return 0; }
     if (verb == L"enter") { postKey(input, VK_RETURN); return 0; }
     if (verb == L"input-text") { print(windowText(input)); return 0; }
+    if (verb == L"responsive" && args.size() > 2) return probeResponsive(frame, input, number(2, 10000));
     fprintf(stderr, "zdrive: unknown command %s\n", toUtf8(verb).c_str());
     return 2;
 }

@@ -35,3 +35,14 @@ std::size_t CutAtCharacterBoundary(const CodePageShape& shape, const char* text,
     }
     return limit;
 }
+
+std::size_t CountCharacters(const CodePageShape& shape, const char* text, std::size_t length) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t count = 0;
+    for (std::size_t position = 0; position < length; ++position) {
+        if (shape.kind == CodePageShape::Kind::Utf8 && IsUtf8Continuation(bytes[position])) continue;
+        if (shape.kind == CodePageShape::Kind::DoubleByte && shape.leadByte[bytes[position]]) ++position;
+        ++count;
+    }
+    return count;
+}

@@ -15,3 +15,8 @@ struct CodePageShape {
 // be cut at a character boundary; 0 when not even one character fits.
 std::size_t CutAtCharacterBoundary(const CodePageShape& shape, const char* text,
                                    std::size_t length, std::size_t limit);
+
+// The number of characters in `text` (of `length` bytes): for UTF-8 the bytes
+// that are no continuation byte, for a double-byte code page a lead byte and
+// the byte after it count once.
+std::size_t CountCharacters(const CodePageShape& shape, const char* text, std::size_t length);

@@ -1,9 +1,10 @@
 // Parsing of received lines and the bookkeeping the client keeps itself: the
-// answer to PING, the own nickname and the channel-member list.
+// answer to PING, the own nickname and prefix, and the channel-member list.
 #include <cstring>
 #include <string>
 
 #include "irc/core/irc_session.h"
+#include "irc/core/parameters.h"
 
 namespace {
 
@@ -48,12 +49,13 @@ void IrcSession::ParseLine(char* line) {
     header.user = CutAt(prefix, '!');
     if (header.user) header.host = CutAt(header.user, '@');
 
+    LearnOwnPrefix(command, text, header);
     if (!ProcessBuiltIn(command, text, header)) return;
     if (!Dispatch(command, text, &header) && text) DeliverServerText(text);
 }
 
 void IrcSession::AnswerPing(const char* parameters) {
-    SendLine({Literal("PONG "), Argument(WithoutColon(parameters))});
+    SendLine({Literal("PONG "), Argument(WithoutColon(parameters))}, LineUrgency::Urgent);
 }
 
 // Returns false when the line is dropped.
@@ -78,6 +80,7 @@ bool IrcSession::ProcessBuiltIn(const char* command, char*& text, IrcHeader& hea
     if (is("JOIN") && members.IsStarted()) members.Add(header.nick, WithoutColon(text));
     if (is("PART") && members.IsStarted()) members.RemoveFirst(header.nick, FirstParameter(text));
     if (is("NICK")) ProcessNick(header.nick, text);
+    if (is("001")) ProcessWelcome(text);
     return true;
 }
 
@@ -138,11 +141,29 @@ void IrcSession::ProcessNick(const char* oldNick, const char* parameters) {
     if (members.IsStarted()) members.Rename(oldNick, newNick);
 }
 
+// :srv 001 zelto_ :Welcome to the network
+// The server may have accepted another nick than the one asked for first (an
+// alternative to a taken one): from now on that one is ours.
+void IrcSession::ProcessWelcome(const char* parameters) {
+    if (parameters[0] == ':') return;
+    std::string welcomed = FirstParameter(parameters);
+    if (!welcomed.empty() && welcomed != "*") SetNick(welcomed.c_str());
+}
+
+// The trailing parameter, after the first " :" that starts a parameter; a
+// ":" inside a token does not start one:
+//   :srv 005 me CHANLIMIT=#:50 NICKLEN=30 :are supported on this server
+// shows "are supported on this server". Without a trailing parameter, the
+// text after the first ":"; without any ":", nothing.
 void IrcSession::DeliverServerText(const char* text) {
-    const char* colon = std::strchr(text, ':');
-    if (!colon) return;
+    const char* shown = TrailingParameter(text);
+    if (!shown) {
+        const char* colon = std::strchr(text, ':');
+        if (!colon) return;
+        shown = colon + 1;
+    }
     IrcEvent event;
     event.kind = IrcEventKind::Status;
-    event.rawText = colon + 1;
+    event.rawText = shown;
     Deliver(event);
 }

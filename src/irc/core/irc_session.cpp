@@ -12,7 +12,7 @@ bool IrcSession::Dispatch(const char* command, const char* text, const IrcHeader
 }
 
 void IrcSession::SplitLines(const char* data, std::size_t length) {
-    splitter.Feed(data, length, [this](char* line) { ParseLine(line); });
+    splitter.Feed(data, length, [this](char* line) { TakeLine(line); });
 }
 
 void IrcSession::ClearMembers() { members.Clear(); }
@@ -23,16 +23,6 @@ std::vector<std::string> IrcSession::NicksOnChannel(const char* channel) const {
 
 std::vector<std::string> IrcSession::ChannelsWithNick(const char* nick) const {
     return members.ChannelsOf(nick ? nick : "");
-}
-
-std::string IrcSession::Nick() const {
-    std::lock_guard<std::mutex> guard(nickLock);
-    return nick;
-}
-
-void IrcSession::SetNick(const char* newNick) {
-    std::lock_guard<std::mutex> guard(nickLock);
-    nick = newNick ? newNick : "";
 }
 
 void IrcSession::SetCodePageShape(const CodePageShape& newShape) {

@@ -1,52 +1,59 @@
-// The outgoing command formatters. Every line is formatted and sent under the
-// send lock, is at most MAX_LINE bytes with its CR LF, and carries no CR, LF or
-// zero byte of its arguments.
+// The outgoing command formatters. Every line is at most MAX_LINE bytes with its
+// CR LF and carries no CR, LF or zero byte of its arguments; a command's lines
+// are handed on together.
 #include <string>
 
 #include "irc/core/irc_session.h"
+#include "irc/core/message_pieces.h"
 
-int IrcSession::SendLine(std::initializer_list<LinePart> parts) {
-    std::lock_guard<std::mutex> guard(sendLock);
+namespace {
+
+// The formatted line, or an empty one when it would be longer than MAX_LINE.
+std::string Formatted(std::initializer_list<LinePart> parts) {
+    char buffer[MAX_LINE + 1];
+    int length = FormatLine(buffer, sizeof buffer, parts);
+    return length < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+int IrcSession::SendLine(std::initializer_list<LinePart> parts, LineUrgency urgency) {
     if (!connected) return 1;
-    return SendFormatted(parts);
+    return SendFormatted(parts, urgency);
 }
 
-int IrcSession::SendLineUnchecked(std::initializer_list<LinePart> parts) {
-    std::lock_guard<std::mutex> guard(sendLock);
-    return SendFormatted(parts);
+int IrcSession::SendLineUnchecked(std::initializer_list<LinePart> parts, LineUrgency urgency) {
+    return SendFormatted(parts, urgency);
 }
 
-int IrcSession::SendFormatted(std::initializer_list<LinePart> parts) {
-    int length = FormatLine(sendBuffer, sizeof sendBuffer, parts);
-    if (length < 0) return -1;
-    return SendAll(sendBuffer, length);
+int IrcSession::SendFormatted(std::initializer_list<LinePart> parts, LineUrgency urgency) {
+    std::string line = Formatted(parts);
+    if (line.empty()) return -1;
+    return SendLines({line}, urgency);
 }
 
 // Text too long for one line goes out as several, each cut at a character
-// boundary of the server's code page.
+// boundary of the server's code page and short enough to stay whole when the
+// server relays it with our prefix in front (message_pieces.h).
 int IrcSession::SendMessageText(const char* command, const char* target, const char* text) {
     std::string head = std::string(command) + " " + std::string(ArgumentText(target)) + " :";
-    std::string_view body = ArgumentText(text);
     CodePageShape textShape;
     {
         std::lock_guard<std::mutex> guard(shapeLock);
         textShape = shape;
     }
-    std::lock_guard<std::mutex> guard(sendLock);
+    std::size_t used = own.RelayLength() + head.size() + 2;  // 2: CR LF
     if (!connected) return 1;
-    if (head.size() + 2 + 4 > MAX_LINE) return -1;
-    std::size_t room = MAX_LINE - 2 - head.size();
-    int total = 0;
-    do {
-        std::size_t cut = CutAtCharacterBoundary(textShape, body.data(), body.size(), room);
-        if (cut == 0 && !body.empty()) return -1;
-        std::string piece(body.substr(0, cut));
-        int sent = SendFormatted({Literal(head.c_str()), Literal(piece.c_str())});
-        if (sent < 0) return -1;
-        total += sent;
-        body.remove_prefix(cut);
-    } while (!body.empty());
-    return total;
+    if (used >= MAX_LINE) return -1;
+    std::vector<std::string> pieces = SplitMessageText(textShape, ArgumentText(text), MAX_LINE - used);
+    if (pieces.empty()) return -1;
+    std::vector<std::string> lines;
+    for (const std::string& piece : pieces) {
+        std::string line = Formatted({Literal(head.c_str()), Literal(piece.c_str())});
+        if (line.empty()) return -1;
+        lines.push_back(std::move(line));
+    }
+    return SendLines(lines, LineUrgency::Paced);
 }
 
 int IrcSession::SendPrivmsg(const char* target, const char* text) {
@@ -80,6 +87,6 @@ int IrcSession::SendUserMode(const char* modes) { return SendMode(Nick().c_str()
 int IrcSession::SendRaw(const char* line) { return SendLine({Argument(line)}); }
 
 int IrcSession::SendQuit(const char* message) {
-    if (!message) return SendLine({Literal("QUIT")});
-    return SendLine({Literal("QUIT :"), Argument(message)});
+    if (!message) return SendLine({Literal("QUIT")}, LineUrgency::Urgent);
+    return SendLine({Literal("QUIT :"), Argument(message)}, LineUrgency::Urgent);
 }

@@ -42,5 +42,17 @@ class Checks:
         return 0 if self.failed == 0 and self.passed > 0 else 1
 
 
+def shots_folder():
+    """The --shots DIR argument (or ZELTO_E2E_SHOTS), made when given; None without."""
+    import argparse
+    import os
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shots", default=os.environ.get("ZELTO_E2E_SHOTS"))
+    shots = parser.parse_args().shots
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+    return shots
+
+
 def main_exit(checks):
     sys.exit(checks.finish())

@@ -1,5 +1,6 @@
 """A scripted IRC user of our own over a plain socket: the other side of every
 end-to-end conversation. Answers PING by itself and keeps every line it got."""
+import base64
 import re
 import socket
 import threading
@@ -7,20 +8,70 @@ import time
 
 
 class Peer:
-    def __init__(self, port, nick, encoding="utf-8", password=None, host="127.0.0.1"):
+    """sasl=(account, password) logs in with SASL PLAIN while signing on; the
+    server's last SASL reply ("903", "904", ...) is then in sasl_reply, None
+    when the server offered no sasl."""
+
+    def __init__(self, port, nick, encoding="utf-8", password=None, host="127.0.0.1", sasl=None):
         self.nick = nick
         self.encoding = encoding
         self.lines = []
         self.cond = threading.Condition()
+        self.sasl_reply = None
         self.sock = socket.create_connection((host, port), timeout=10)
         self.sock.settimeout(None)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
+        if sasl:
+            self.send("CAP LS 302")
         if password:
             self.send(f"PASS {password}")
         self.send(f"NICK {nick}")
         self.send(f"USER {nick} 0 * :{nick} the peer")
-        self.wait_for(r"^:\S+ 001 ", 20)
+        if sasl:
+            self.sasl_reply = self._sasl_plain(*sasl)
+        self.welcome = self.wait_for(r"^:\S+ 001 ", 20)
+
+    def _sasl_plain(self, account, password):
+        """The exchange written out plainly, independent of the client's own."""
+        listing = self.wait_for(r"^:\S+ CAP \S+ LS :", 15)
+        with self.cond:
+            received = list(self.lines)
+        offered = any(cap == "sasl" or cap.startswith("sasl=")
+                      for line in received if line and re.search(r" CAP \S+ LS ", line)
+                      for cap in line.split(" :", 1)[1].split())
+        if not listing or not offered:
+            self.send("CAP END")
+            return None
+        self.send("CAP REQ :sasl")
+        if not self.wait_for(r" CAP \S+ ACK :sasl", 15):
+            self.send("CAP END")
+            return None
+        self.send("AUTHENTICATE PLAIN")
+        self.wait_for(r"^(:\S+ )?AUTHENTICATE :?\+", 15)
+        encoded = base64.b64encode(f"{account}\0{account}\0{password}".encode(self.encoding)).decode()
+        pieces = [encoded[i:i + 400] for i in range(0, len(encoded), 400)]
+        if len(encoded) % 400 == 0:
+            pieces.append("+")
+        for piece in pieces:
+            self.send(f"AUTHENTICATE {piece}")
+        reply = self.wait_for(r"^:\S+ 90[2-8] ", 15)
+        self.send("CAP END")
+        return reply.split()[1] if reply else None
+
+    def account(self, nick=None, timeout=15):
+        """The account the server says nick (default: this peer) is logged in as, or None."""
+        nick = nick or self.nick
+        start = self.mark()
+        self.send(f"WHOIS {nick}")
+        end = self.wait_for(rf" 318 \S+ {re.escape(nick)} ", timeout, start)
+        with self.cond:
+            answer = self.lines[start:]
+        for line in answer:
+            match = line and re.match(rf"^:\S+ 330 \S+ {re.escape(nick)} (\S+) ", line)
+            if match:
+                return match.group(1)
+        return None if end else "no WHOIS answer"
 
     def _read(self):
         pending = b""

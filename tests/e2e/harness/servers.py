@@ -67,7 +67,25 @@ class Server:
 
 
 class Ngircd(Server):
+    """tls: a harness.tls.Certificate; the server then also speaks TLS on
+    tls_port. auth_ping: the server sends a PING that must be answered before
+    it welcomes a client."""
     name = "ngircd"
+    # No throttling of clients: a benchmark floods through the server.
+    limits = "MaxPenaltyTime = 0\n"
+
+    def __init__(self, *args, tls=None, auth_ping=False, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.tls = tls
+        self.tls_port = free_port() if tls else None
+        self.auth_ping = auth_ping
+
+    def start(self):
+        super().start()
+        if self.tls_port and not wait_listening(self.tls_port):
+            self.stop()
+            raise RuntimeError(f"{self.name} did not listen on {self.tls_port}")
+        return self
 
     @staticmethod
     def available():
@@ -80,6 +98,8 @@ class Ngircd(Server):
         with open(motd, "w") as f:
             f.write(self.motd + "\n")
         password = f"Password = {self.password}\n" if self.password else ""
+        tls = (f"[SSL]\nCertFile = {self.tls.cert}\nKeyFile = {self.tls.key}\nPorts = {self.tls_port}\n"
+               if self.tls else "")
         with open(os.path.join(self.dir, "ngircd.conf"), "w") as f:
             f.write(f"""[Global]
 Name = irc.zelto.test
@@ -88,8 +108,7 @@ Listen = 127.0.0.1
 Ports = {self.port}
 MotdFile = {motd}
 {password}[Limits]
-MaxPenaltyTime = 0
-MaxListSize = 0
+{self.limits}MaxListSize = 0
 MaxJoins = 0
 MaxConnectionsIP = 0
 PingTimeout = 600
@@ -98,8 +117,9 @@ PongTimeout = 600
 DNS = no
 Ident = no
 PAM = no
+RequireAuthPing = {"yes" if self.auth_ping else "no"}
 IncludeDir = {include}
-""")
+{tls}""")
 
     def command(self):
         return ["/usr/sbin/ngircd", "-n", "-f", os.path.join(self.dir, "ngircd.conf")]
@@ -121,9 +141,7 @@ class Inspircd(Server):
             f.write(f"""<server name="irc.zelto.test" description="Zelto test server" network="ZeltoTest">
 <admin name="test" nick="test" email="test@example.com">
 <bind address="127.0.0.1" port="{self.port}" type="clients">
-<connect allow="*" resolvehostnames="no" useident="no" maxchans="100000" threshold="1000000"
-  commandrate="100000000" sendq="100000000" recvq="100000000" localmax="1000" globalmax="1000"
-  limit="1000" timeout="60" pingfreq="600" hardsendq="100000000" softsendq="100000000" fakelag="off"{password}>
+{self.connect_tags(password)}
 <channels users="100000" opers="100000">
 <class name="default" commands="*" privs="*" usermodes="*" chanmodes="*">
 <dns server="127.0.0.1" timeout="1">
@@ -133,7 +151,18 @@ class Inspircd(Server):
 <files motd="{motd}">
 <pid file="{self.dir}/inspircd.pid">
 <log method="file" type="* -USERINPUT -USEROUTPUT" level="sparse" target="{self.dir}/ircd.log">
-""")
+{self.extra_config()}""")
+
+    def connect_tags(self, password):
+        """Who may connect, and with which limits: none that a flood of test
+        lines would reach."""
+        return f"""<connect allow="*" resolvehostnames="no" useident="no" maxchans="100000" threshold="1000000"
+  commandrate="100000000" sendq="100000000" recvq="100000000" localmax="1000" globalmax="1000"
+  limit="1000" timeout="60" pingfreq="600" hardsendq="100000000" softsendq="100000000" fakelag="off"{password}>"""
+
+    def extra_config(self):
+        """More configuration tags, for a subclass."""
+        return ""
 
     def command(self):
         return ["/usr/sbin/inspircd", "--config", os.path.join(self.dir, "inspircd.conf"),

@@ -37,13 +37,17 @@ def reg_file(values, key=r"HKEY_CURRENT_USER\Software\Zelto"):
 
 
 class Zelto:
-    def __init__(self, family="Smartphone", settings=None, template=None, keep_prefix=False):
+    """program: the program file under the build folder; tests/zelto_test_seams.exe
+    is the same program with the test seams of its entry point."""
+
+    def __init__(self, family="Smartphone", settings=None, template=None, keep_prefix=False, program="zelto.exe"):
         template = template or os.environ.get("WINEPREFIX")
         if not template or not os.path.exists(os.path.join(template, "system.reg")):
             raise RuntimeError("needs WINEPREFIX pointing at a ready prefix (scripts/make-prefix.sh)")
         self.prefix = make_private_prefix(template)
         self.env = dict(os.environ, WINEPREFIX=self.prefix, **ENV_WINE)
         self.keep_prefix = keep_prefix
+        self.program = os.path.join(BUILD, program)
         self.process = None
         subprocess.run(["wineserver", "-p"], env=self.env, check=True)
         # The template prefix may hold what earlier tests stored: start from nothing.
@@ -76,7 +80,7 @@ class Zelto:
     # --- process --------------------------------------------------------
     def start(self, timeout=30, launcher=()):
         """launcher: words put before the command (a benchmark's taskset, for instance)."""
-        self.process = subprocess.Popen([*launcher, "wine", os.path.join(BUILD, "zelto.exe")], env=self.env,
+        self.process = subprocess.Popen([*launcher, "wine", self.program], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         stdin=subprocess.DEVNULL)
         if self.drive("wait", str(timeout * 1000)).returncode != 0:
@@ -122,6 +126,16 @@ class Zelto:
         """Puts text into the input line and presses Enter through the message loop."""
         self.drive("input", text)
         self.drive("enter")
+
+    def enter_all(self, text, presses=12):
+        """Puts text into the input line and presses Enter until the line is
+        empty: it takes 255 characters per Enter."""
+        self.drive("input", text)
+        for _ in range(presses):
+            self.drive("enter")
+            if self.input_text() == "":
+                return True
+        return False
 
     def input_text(self):
         return self.drive("input-text").stdout.decode("utf-8", "replace").rstrip("\n")
