@@ -143,14 +143,10 @@ LRESULT MainFrame::OnHotKey(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
-    if (wParam == RECONNECT_TIMER) {
-        control.ReconnectTimerFired();
-        UpdateMenus();
-        return 0;
-    }
-    KillTimer(window, SCROLL_TIMER);
-    tabs.ScrollActiveTab();
+LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM lParam) {
+    if (wParam != RECONNECT_TIMER) return DefaultHandling(WM_TIMER, wParam, lParam);
+    control.ReconnectTimerFired();
+    UpdateMenus();
     return 0;
 }
 
