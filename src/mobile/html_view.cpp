@@ -188,9 +188,11 @@ void HtmlView::ScrollTo(int y) {
     ScheduleFrame();
 }
 
-// After a quiet spell the frame follows at once; within FRAME_MS of the last
-// frame it waits for the rest of the interval. A hidden view schedules
-// nothing: showing it paints it whole.
+// After a quiet spell the frame comes with the next paint, which a pixel of
+// the pane marked for painting brings as soon as the thread is back in its
+// loop (a timer would cost three more calls to the window server: set, fire,
+// kill); within FRAME_MS of the last frame it waits for the rest of the
+// interval. A hidden view schedules nothing: showing it paints it whole.
 void HtmlView::ScheduleFrame() {
     if (frameDue_) return;  // the frame already due covers this change too
     if (!IsWindowVisible(pane_)) {
@@ -198,6 +200,12 @@ void HtmlView::ScheduleFrame() {
         return;
     }
     DWORD sinceLast = GetTickCount() - lastFrame_;
+    if (sinceLast >= FRAME_MS && viewWidth_ > 0 && viewHeight_ > 0) {
+        RECT corner = {0, 0, 1, 1};
+        InvalidateRect(pane_, &corner, FALSE);
+        frameDue_ = true;
+        return;
+    }
     UINT wait = sinceLast >= FRAME_MS ? USER_TIMER_MINIMUM : FRAME_MS - sinceLast;
     if (SetTimer(pane_, FRAME_TIMER, wait, nullptr))
         frameDue_ = frameTimer_ = true;
