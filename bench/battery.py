@@ -167,6 +167,7 @@ def print_figures(started, idle, idle_seconds, idle_load, busy, busy_seconds, bu
 
 # ------------------------------------------------------------------ system calls
 STRACE_LINE = re.compile(r"^(\d+)\s+(?:\d+\.\d+\s+)?([a-z_0-9]+)\(")
+OPENED_PATH = re.compile(r'openat\([^,]*, "([^"]*)"')
 
 
 def start_strace(pid, path):
@@ -177,8 +178,10 @@ def start_strace(pid, path):
 
 
 def count_calls(path, start, end):
-    """{tid: Counter(syscall)} of the calls begun between start and end (epoch seconds)."""
+    """{tid: Counter(syscall)} of the calls begun between start and end (epoch
+    seconds), and a Counter of the files opened then."""
     counts = collections.defaultdict(collections.Counter)
+    opened = collections.Counter()
     with open(path) as f:
         for line in f:
             match = STRACE_LINE.match(line)
@@ -187,7 +190,10 @@ def count_calls(path, start, end):
             stamp = float(line.split()[1])
             if start <= stamp < end:
                 counts[int(match.group(1))][match.group(2)] += 1
-    return counts
+                path_match = OPENED_PATH.search(line)
+                if path_match:
+                    opened[path_match.group(1)] += 1
+    return counts, opened
 
 
 def thread_name(pid, tid, names):
@@ -213,6 +219,14 @@ def print_calls(title, pid, idle, idle_seconds, busy, busy_seconds, count, names
             f"idle {idle_rate:.1f} calls/s ({idle_top})")
 
 
+def print_opened(idle, idle_seconds, busy, count):
+    """The files opened most, per message and idle."""
+    if busy:
+        say("    opened per message: " + ", ".join(f"{path} {n / count:.1f}" for path, n in busy.most_common(4)))
+    if idle:
+        say("    opened idle: " + ", ".join(f"{path} {n / idle_seconds:.1f}/s" for path, n in idle.most_common(4)))
+
+
 def measure_calls(parts, ticker, idle_seconds, count):
     """parts: {title: pid}. Counts the system calls of each, idle and per message."""
     folder = tempfile.mkdtemp(prefix="bench-strace-")
@@ -235,8 +249,10 @@ def measure_calls(parts, ticker, idle_seconds, count):
     say(f"System calls under strace, {idle_seconds} s idle then {count} messages ({load}):")
     for i, (title, pid) in enumerate(parts.items()):
         path = os.path.join(folder, f"{i}.trace")
-        print_calls(title, pid, count_calls(path, idle_start, busy_start), idle_seconds,
-                    count_calls(path, busy_start, busy_end), busy_seconds, count, names[pid])
+        idle_calls, idle_opened = count_calls(path, idle_start, busy_start)
+        busy_calls, busy_opened = count_calls(path, busy_start, busy_end)
+        print_calls(title, pid, idle_calls, idle_seconds, busy_calls, busy_seconds, count, names[pid])
+        print_opened(idle_opened, idle_seconds, busy_opened, count)
     shutil.rmtree(folder, ignore_errors=True)
 
 
