@@ -49,6 +49,7 @@ WINDOW = 400      # lines sent before each PING, so the server never throttles t
 IN_FLIGHT = 2     # windows whose PONG is still awaited while the next one goes out
 ANSWER_SECONDS = 600
 LIST_CTCP_AFTER = 0.5  # seconds from LIST to the CTCP that closes it
+VERSION_INTERVAL = 10.5  # Zelto answers one VERSION request in 10 s at most
 
 
 def flood(sender, target, count):
@@ -80,15 +81,16 @@ def ask_version(peer, nick, timeout=ANSWER_SECONDS):
 
 
 def answer_delay(peer, nick):
-    """How long the receiver takes to answer a CTCP VERSION with nothing else to do (median of three)."""
-    delays = []
-    for _ in range(3):
-        asked = time.time()
-        answered = ask_version(peer, nick, 30)
-        if answered is None:
-            raise RuntimeError(f"{nick} does not answer a CTCP VERSION")
-        delays.append(answered - asked)
-    return statistics.median(delays)
+    """How long the receiver takes to answer a CTCP VERSION with nothing else
+    to do. Zelto answers one request per VERSION_INTERVAL at most (no remote
+    user may provoke more), so this returns once the next one would be
+    answered again."""
+    asked = time.time()
+    answered = ask_version(peer, nick, 30)
+    if answered is None:
+        raise RuntimeError(f"{nick} does not answer a CTCP VERSION")
+    time.sleep(max(0.0, answered + VERSION_INTERVAL - time.time()))
+    return answered - asked
 
 
 def make_channels(server, count):
