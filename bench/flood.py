@@ -1,43 +1,58 @@
 #!/usr/bin/env python3
 """Flood benchmark: how fast clients swallow a flood of channel messages and a
-long channel list coming through a real IRC server on 127.0.0.1.
+long channel list coming through a real IRC server on 127.0.0.1, and what CPU
+time each line costs them.
 
-Receivers, each in turn on the same server and the same flood:
-  zelto    build/zelto.exe under Wine; done when the last line shows in its view
-  irssi    Debian's irssi in tmux; done when the last line reaches its log
-  weechat  Debian's weechat-headless; done when the last line reaches its log
-  counter  a plain socket reader that only counts lines (the ceiling)
+Receivers, each in turn on the same server and the same flood (bench/clients.py):
+zelto, irssi, weechat and counter (a socket reader that only counts, the ceiling).
 
-Prints lines per second from the first byte sent to the last line shown, and
-for Zelto its private memory before and after each flood. Not a test: it never
-passes or fails, it only prints figures.
+Every receiver is measured the same way: a flood ends with a CTCP VERSION to
+the receiver, and it is done when its answer comes back; a client answers only
+once it has handled every line before it. The channel list ends the same way:
+half a second after the receiver sent LIST (the server has queued the whole
+reply by then) the watcher sends the CTCP VERSION, queued behind the reply; a
+receiver that swallows the list faster than that shows half a second. Each
+receiver's own answer delay, measured on the quiet channel before, is taken
+off its times (irssi answers through a small script of its own, loaded with its
+perl interpreter: its built-in answer waits for a one-second timer).
 
-Usage: bench/flood.py [--messages 100000] [--channels 50000] [--receivers zelto,irssi,weechat,counter]
-Needs WINEPREFIX (a prefix from scripts/make-prefix.sh) and DISPLAY for Zelto;
-scripts/flood-bench.sh sets both up.
+Prints, for each run: lines per second from the first byte sent to the answer,
+CPU time per line of the receiver's whole group of processes (schedstat), its
+private dirty memory before and after (Wine's helpers apart) and the machine's
+load; then the median of the runs. One more run pins every receiver, with the
+processes that draw it, to one CPU (a handheld has one core). Not a test: it
+never passes or fails, it only prints figures.
+
+Usage: bench/flood.py [--messages 100000] [--channels 50000] [--runs 3] [--pinned-runs 1]
+                      [--receivers zelto,irssi,weechat,counter] [--cpu N]
+Needs WINEPREFIX (a prefix from scripts/make-prefix.sh), DISPLAY and
+ZELTO_XVFB_PID for Zelto; scripts/flood-bench.sh sets them up.
 """
 import argparse
 import os
-import shutil
 import signal
-import socket
-import subprocess
+import statistics
 import sys
-import tempfile
 import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from harness.peer import Peer  # noqa: E402
 from harness.servers import Inspircd  # noqa: E402
-from harness.zelto import Zelto  # noqa: E402
+
+import clients  # noqa: E402
+import process_group  # noqa: E402
 
 WINDOW = 400      # lines sent before each PING, so the server never throttles the sender
 IN_FLIGHT = 2     # windows whose PONG is still awaited while the next one goes out
+ANSWER_SECONDS = 600
+LIST_CTCP_AFTER = 0.5  # seconds from LIST to the CTCP that closes it
+VERSION_INTERVAL = 10.5  # Zelto answers one VERSION request in 10 s at most
 
 
-def flood(sender, target, count, token):
+def flood(sender, target, count):
     """Sends count messages in windows, each closed by a PING; a new window goes
     out while at most IN_FLIGHT earlier ones await their PONG, so the sender
     never waits for a full round trip. Returns the time the first byte went out."""
@@ -54,8 +69,28 @@ def flood(sender, target, count, token):
             raise RuntimeError("the server stopped answering the flood sender")
         sent += batch
         window += 1
-    sender.say(target, token)
     return started
+
+
+def ask_version(peer, nick, timeout=ANSWER_SECONDS):
+    """Sends a CTCP VERSION to nick and waits for the answer; the time it came, or None."""
+    mark = peer.mark()
+    peer.say(nick, "\x01VERSION\x01")
+    line = peer.wait_for(rf"^:{nick}!\S+ NOTICE {peer.nick} :\x01VERSION", timeout, mark)
+    return time.time() if line else None
+
+
+def answer_delay(peer, nick):
+    """How long the receiver takes to answer a CTCP VERSION with nothing else
+    to do. Zelto answers one request per VERSION_INTERVAL at most (no remote
+    user may provoke more), so this returns once the next one would be
+    answered again."""
+    asked = time.time()
+    answered = ask_version(peer, nick, 30)
+    if answered is None:
+        raise RuntimeError(f"{nick} does not answer a CTCP VERSION")
+    time.sleep(max(0.0, answered + VERSION_INTERVAL - time.time()))
+    return answered - asked
 
 
 def make_channels(server, count):
@@ -70,207 +105,15 @@ def make_channels(server, count):
     return maker
 
 
-# ---------------------------------------------------------------- receivers
-class Counter:
-    name = "counter"
-
-    def __init__(self, server, channel):
-        self.sock = socket.create_connection(("127.0.0.1", server.port))
-        self.sock.sendall(b"NICK counter\r\nUSER counter 0 * :counter\r\n")
-        self.buffer = b""
-        self.read_until(b" 001 ")
-        self.sock.sendall(f"JOIN {channel}\r\n".encode())
-        self.read_until(b" 366 ")
-
-    def read_until(self, needle):
-        lines = 0
-        while True:
-            chunk = self.sock.recv(1 << 16)
-            if not chunk:
-                return lines
-            lines += chunk.count(b"\n")
-            self.buffer = (self.buffer + chunk)[-4096:]
-            if b"PING" in chunk:
-                for line in chunk.split(b"\r\n"):
-                    if line.startswith(b"PING"):
-                        self.sock.sendall(b"PONG" + line[4:] + b"\r\n")
-            if needle in self.buffer:
-                self.buffer = b""
-                return lines
-
-    def wait_shown(self, token, timeout):
-        self.read_until(token.encode())
-        return time.time()
-
-    def list_channels(self):
-        self.sock.sendall(b"LIST\r\n")
-        return time.time()
-
-    def wait_list_end(self, timeout):
-        self.read_until(b" 323 ")
-        return time.time()
-
-    def close(self):
-        self.sock.close()
-
-
-class LogWatcher:
-    """Base for clients that log channel text to files: done when the token is logged."""
-    def wait_file_text(self, folder, token, timeout):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for root, _, files in os.walk(folder):
-                for name in files:
-                    path = os.path.join(root, name)
-                    try:
-                        with open(path, "rb") as f:
-                            f.seek(max(0, os.path.getsize(path) - 65536))
-                            if token.encode() in f.read():
-                                return time.time()
-                    except OSError:
-                        pass
-            time.sleep(0.05)
-        return None
-
-
-class Irssi(LogWatcher):
-    name = "irssi"
-
-    def __init__(self, server, channel):
-        self.home = tempfile.mkdtemp(prefix="bench-irssi-")
-        self.logs = os.path.join(self.home, "logs")
-        os.makedirs(self.logs)
-        with open(os.path.join(self.home, "config"), "w") as f:
-            f.write(f"""servers = ( {{ address = "127.0.0.1"; chatnet = "bench"; port = "{server.port}"; autoconnect = "yes"; }} );
-chatnets = {{ bench = {{ type = "IRC"; }}; }};
-channels = ( {{ name = "{channel}"; chatnet = "bench"; autojoin = "yes"; }} );
-settings = {{
-  core = {{ real_name = "irssi bench"; user_name = "irssibench"; nick = "irssibench"; }};
-  "fe-common/core" = {{ autolog = "yes"; autolog_path = "{self.logs}/$tag/$0.log"; autolog_level = "all"; }};
-}};
-""")
-        # The channel list goes to the status window, which autolog leaves out.
-        with open(os.path.join(self.home, "startup"), "w") as f:
-            f.write(f"/log open {self.logs}/everything.log ALL\n")
-        self.session = f"bench-irssi-{os.getpid()}"
-        subprocess.run(["tmux", "new-session", "-d", "-s", self.session, "-x", "120", "-y", "40",
-                        f"irssi --home={self.home}"], check=True)
-        self.watch_join = server
-
-    def wait_shown(self, token, timeout):
-        return self.wait_file_text(self.logs, token, timeout)
-
-    def list_channels(self):
-        subprocess.run(["tmux", "send-keys", "-t", self.session, "/list -yes", "Enter"])
-        return time.time()
-
-    def wait_list_end(self, timeout):
-        # irssi prints the list to the status window; the end line is logged there too.
-        return self.wait_file_text(self.logs, "End of channel list", timeout) or self.wait_file_text(
-            self.logs, "End of LIST", 1)
-
-    def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.session], stderr=subprocess.DEVNULL)
-        time.sleep(1)  # irssi closes its logs on the way out; remove its folder after that
-        shutil.rmtree(self.home, ignore_errors=True)
-
-
-class Weechat(LogWatcher):
-    name = "weechat"
-
-    def __init__(self, server, channel):
-        self.home = tempfile.mkdtemp(prefix="bench-weechat-")
-        commands = ";".join([
-            "/set logger.file.flush_delay 0",
-            "/set logger.file.auto_log on",
-            "/set logger.level.irc 9",
-            "/set irc.server_default.anti_flood_prio_high 0",
-            "/set irc.server_default.anti_flood_prio_low 0",
-            f"/server add bench 127.0.0.1/{server.port}",
-            "/set irc.server.bench.nicks weebench",
-            f"/set irc.server.bench.autojoin {channel}",
-            "/connect bench",
-        ])
-        self.process = subprocess.Popen(["weechat-headless", "--dir", self.home, "--run", commands],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        stdin=subprocess.DEVNULL)
-        self.fifo = None
-
-    def wait_shown(self, token, timeout):
-        return self.wait_file_text(self.home, token, timeout)
-
-    def list_channels(self):
-        fifo = self.find_fifo()
-        with open(fifo, "w") as f:
-            f.write("irc.server.bench */list\n")
-        return time.time()
-
-    def find_fifo(self, timeout=15):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            for root, _, files in os.walk(self.home):
-                for name in files:
-                    if name.startswith("weechat_fifo"):
-                        return os.path.join(root, name)
-            time.sleep(0.1)
-        raise RuntimeError("weechat fifo not found")
-
-    def wait_list_end(self, timeout):
-        return self.wait_file_text(self.home, "End of channel list", timeout) or self.wait_file_text(
-            self.home, "End of LIST", 1)
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(10)
-        shutil.rmtree(self.home, ignore_errors=True)
-
-
-class ZeltoReceiver:
-    name = "zelto"
-
-    def __init__(self, server, channel):
-        self.zelto = Zelto(settings={"Server0": "127.0.0.1", "Port0": server.port, "aserv": 0})
-        self.zelto.start()
-        self.zelto.command(40020)
-        if self.zelto.wait_view("* Connected to server", 30) is None:
-            raise RuntimeError("Zelto did not connect")
-        time.sleep(1)
-        self.zelto.type_line(f"/join {channel}")
-        if self.zelto.wait_view(f"Now talking in {channel}", 30) is None:
-            raise RuntimeError("Zelto did not join")
-
-    def memory(self):
-        return self.zelto.private_kb()
-
-    def wait_shown(self, token, timeout):
-        ok = self.zelto.drive("wait-text", token, str(int(timeout * 1000))).returncode == 0
-        return time.time() if ok else None
-
-    def list_channels(self):
-        self.zelto.type_line("/list")
-        return time.time()
-
-    def wait_list_end(self, timeout):
-        return self.wait_shown("- End of channel list", timeout)
-
-    def quit_during_flood(self):
-        started = time.time()
-        self.zelto.command(40002)
-        code = self.zelto.wait_exit(30)
-        return (time.time() - started) if code is not None else None
-
-    def close(self):
-        self.zelto.stop()
-
-
-RECEIVERS = {"zelto": ZeltoReceiver, "irssi": Irssi, "weechat": Weechat, "counter": Counter}
-
-
-def start_receiver(kind, server, channel, watcher):
+def start_receiver(kind, server, channel, watcher, cpu):
     """Starts a receiver and waits until watcher, already in channel, sees it join."""
     before_join = watcher.mark()
-    receiver = RECEIVERS[kind](server, channel)
-    if watcher.wait_for(rf"^:(?!{watcher.nick}!)\S+ JOIN :?{channel}", 60, before_join) is None:
+    try:
+        receiver = clients.CLIENTS[kind](server.port, channel, cpu)
+    except RuntimeError as error:
+        print(f"  {kind}: did not start ({error})", flush=True)
+        return None
+    if watcher.wait_for(rf"^:{receiver.nick}!\S+ JOIN :?{channel}", 60, before_join) is None:
         receiver.close()
         print(f"  {kind}: did not join {channel}", flush=True)
         return None
@@ -278,55 +121,93 @@ def start_receiver(kind, server, channel, watcher):
     return receiver
 
 
-def report(kind, what, count, started, done, before, receiver):
-    if done is None:
-        print(f"  {kind}: the last line was not shown within 600 s", flush=True)
+class Result:
+    def __init__(self, kind, count, seconds, delay, cpu, memory_before, memory_after, load):
+        self.kind, self.count, self.seconds, self.delay, self.cpu = kind, count, seconds, delay, cpu
+        self.memory_before, self.memory_after, self.load = memory_before, memory_after, load
+
+    @property
+    def rate(self):
+        return self.count / self.seconds
+
+    def cpu_us_per_line(self, roles=None):
+        return process_group.total(self.cpu, roles).cpu_ns / 1000 / self.count
+
+
+def memory_text(before, after):
+    """Private dirty kB of each part of the client, before and after."""
+    return "private dirty " + ", ".join(f"{role} {before.get(role, 0)} -> {kb} kB" for role, kb in after.items())
+
+
+def print_result(receiver, result):
+    if result.seconds is None:
+        print(f"  {result.kind}: no answer within {ANSWER_SECONDS} s   ({result.load})", flush=True)
         return
-    seconds = done - started
-    line = f"  {kind:8} {what} in {seconds:7.2f} s = {count / seconds:9.0f} lines/s"
-    if before is not None:
-        time.sleep(2)
-        after = receiver.memory()
-        line += f"   private memory {before} kB before, {after} kB after ({(after - before) * 100 / before:+.1f}%)"
-    print(line, flush=True)
+    own = receiver.main_roles
+    parts = ", ".join(f"{role} {result.cpu_us_per_line([role]):.1f}" for role in result.cpu)
+    print(f"  {result.kind:8} {result.seconds:7.2f} s = {result.rate:8.0f} lines/s (answer delay "
+          f"{result.delay * 1000:.0f} ms taken off)   "
+          f"CPU {result.cpu_us_per_line(own):6.1f} us/line ({parts})   "
+          f"{memory_text(result.memory_before, result.memory_after)}   ({result.load})", flush=True)
 
 
-def memory(receiver):
-    return receiver.memory() if hasattr(receiver, "memory") else None
-
-
-def joined_peer(server, nick, channel):
-    peer = Peer(server.port, nick)
-    peer.join(channel)
-    return peer
-
-
-def measure_flood(server, kind, messages):
-    channel = "#flood"
-    sender = joined_peer(server, "flooder", channel)
-    receiver = start_receiver(kind, server, channel, sender)
+def measure(receiver, count, peer, run):
+    """Runs run() (which returns when the receiver answered, with the start
+    time and the answer's time) under the receiver's process group."""
+    delay = answer_delay(peer, receiver.nick)
+    group = receiver.group()
     try:
-        if receiver:
-            before = memory(receiver)
-            token = f"END-OF-FLOOD-{time.time_ns()}"
-            started = flood(sender, channel, messages, token)
-            done = receiver.wait_shown(token, 600)
-            report(kind, f"{messages} messages", messages, started, done, before, receiver)
+        memory_before = group.private_dirty_kb()
+        load = process_group.load()
+        before = group.sample()
+        started, done = run()
+        after = group.sample()
+        time.sleep(2)
+        memory_after = group.private_dirty_kb()
+    finally:
+        group.close()
+    seconds = done - started - delay if done else None
+    return Result(receiver.name, count, seconds, delay, process_group.span(before, after), memory_before,
+                  memory_after, load)
+
+
+def measure_flood(server, kind, messages, cpu):
+    channel = "#flood"
+    sender = Peer(server.port, "flooder")
+    sender.join(channel)
+    receiver = start_receiver(kind, server, channel, sender, cpu)
+    try:
+        if not receiver:
+            return None
+
+        def run():
+            started = flood(sender, channel, messages)
+            return started, ask_version(sender, receiver.nick)
+        result = measure(receiver, messages, sender, run)
+        print_result(receiver, result)
+        return result
     finally:
         if receiver:
             receiver.close()
         sender.close()
 
 
-def measure_list(server, kind, channels):
-    watcher = joined_peer(server, "listwatch", "#listers")
-    receiver = start_receiver(kind, server, "#listers", watcher)
+def measure_list(server, kind, channels, cpu):
+    watcher = Peer(server.port, "listwatch")
+    watcher.join("#listers")
+    receiver = start_receiver(kind, server, "#listers", watcher, cpu)
     try:
-        if receiver:
-            before = memory(receiver)
-            started = receiver.list_channels()
-            done = receiver.wait_list_end(600)
-            report(kind, f"LIST of {channels} channels", channels, started, done, before, receiver)
+        if not receiver:
+            return None
+
+        def run():
+            receiver.send_command(receiver.list_command)
+            started = time.time()
+            time.sleep(LIST_CTCP_AFTER)
+            return started, ask_version(watcher, receiver.nick)
+        result = measure(receiver, channels, watcher, run)
+        print_result(receiver, result)
+        return result
     finally:
         if receiver:
             receiver.close()
@@ -335,27 +216,62 @@ def measure_list(server, kind, channels):
 
 def measure_quit_during_flood(server, messages):
     """Quit chosen a second into a flood must end the program promptly."""
-    sender = joined_peer(server, "flooder", "#flood")
-    receiver = start_receiver("zelto", server, "#flood", sender)
+    sender = Peer(server.port, "flooder")
+    sender.join("#flood")
+    receiver = start_receiver("zelto", server, "#flood", sender, None)
     if not receiver:
         sender.close()
         return
 
     def keep_flooding():
         try:
-            flood(sender, "#flood", messages, "unused")
+            flood(sender, "#flood", messages)
         except (OSError, RuntimeError):
             pass  # the sender is closed under it once the measurement is done
 
     threading.Thread(target=keep_flooding, daemon=True).start()
     try:
         time.sleep(1)
-        seconds = receiver.quit_during_flood()
-        print(f"  zelto    Quit during a flood ended the program in "
-              f"{'%.2f s' % seconds if seconds is not None else 'more than 30 s'}", flush=True)
+        started = time.time()
+        receiver.zelto.command(40002)
+        code = receiver.zelto.wait_exit(30)
+        took = f"{time.time() - started:.2f} s" if code is not None else "more than 30 s"
+        print(f"  zelto    Quit during a flood ended the program in {took}", flush=True)
     finally:
         receiver.close()
         sender.close()
+
+
+def print_medians(title, results):
+    print(f"{title}, median of {max(len(r) for r in results.values())} runs:", flush=True)
+    for kind, runs in results.items():
+        done = [r for r in runs if r and r.seconds]
+        if not done:
+            continue
+        middle = sorted(done, key=lambda r: r.rate)[len(done) // 2]
+        own = clients.CLIENTS[kind].main_roles
+        cpu = statistics.median(r.cpu_us_per_line(own) for r in done)
+        print(f"  {kind:8} {middle.rate:8.0f} lines/s   CPU {cpu:6.1f} us/line", flush=True)
+
+
+def run_series(server, kinds, args, runs, cpu, maker):
+    where = f"every receiver pinned to CPU {cpu}" if cpu is not None else f"{os.cpu_count()} CPUs"
+    floods = {kind: [] for kind in kinds}
+    lists = {kind: [] for kind in kinds}
+    for run in range(1, runs + 1):
+        if args.messages:
+            print(f"Run {run} ({where}): flood of {args.messages} channel messages through inspircd on 127.0.0.1",
+                  flush=True)
+            for kind in kinds:
+                floods[kind].append(measure_flood(server, kind, args.messages, cpu))
+        if maker:
+            print(f"Run {run} ({where}): LIST reply of {args.channels} channels", flush=True)
+            for kind in kinds:
+                lists[kind].append(measure_list(server, kind, args.channels, cpu))
+    if args.messages:
+        print_medians(f"Flood of {args.messages} messages, {where}", floods)
+    if maker:
+        print_medians(f"LIST of {args.channels} channels, {where}", lists)
 
 
 def main():
@@ -363,22 +279,25 @@ def main():
     parser.add_argument("--messages", type=int, default=100000)
     parser.add_argument("--channels", type=int, default=50000)
     parser.add_argument("--receivers", default="counter,zelto,weechat,irssi")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--pinned-runs", type=int, default=1)
+    parser.add_argument("--cpu", type=int, default=os.cpu_count() - 1, help="the CPU of the pinned runs")
     args = parser.parse_args()
     kinds = [k for k in args.receivers.split(",") if k]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # servers and clients are still cleaned up
+    print(clients.SCROLLBACK_NOTE, flush=True)
     with Inspircd() as server:
-        if args.messages:
-            print(f"Flood of {args.messages} channel messages through inspircd on 127.0.0.1:", flush=True)
-            for kind in kinds:
-                measure_flood(server, kind, args.messages)
-            if "zelto" in kinds:
+        maker = make_channels(server, args.channels) if args.channels else None
+        try:
+            if args.runs:
+                run_series(server, kinds, args, args.runs, None, maker)
+            if args.pinned_runs:
+                run_series(server, kinds, args, args.pinned_runs, args.cpu, maker)
+            if args.messages and "zelto" in kinds:
                 measure_quit_during_flood(server, args.messages)
-        if args.channels:
-            print(f"LIST reply of {args.channels} channels:", flush=True)
-            maker = make_channels(server, args.channels)
-            for kind in kinds:
-                measure_list(server, kind, args.channels)
-            maker.close()
+        finally:
+            if maker:
+                maker.close()
 
 
 if __name__ == "__main__":

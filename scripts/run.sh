@@ -43,7 +43,11 @@ done
 
 if [ "$do_build" = 1 ]; then
   "$root/scripts/deps.sh"
-  BUILD_DIR=$build "$root/scripts/build.sh"
+  # The program with its help file and the tools this script starts; the test
+  # command builds the rest.
+  targets=(zelto zelto_window)
+  [ "$demo" = 1 ] && targets+=(zdrive)
+  BUILD_DIR=$build "$root/scripts/build.sh" "${targets[@]}"
 fi
 
 export WINEPREFIX=$prefix

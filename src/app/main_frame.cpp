@@ -8,6 +8,7 @@
 #include "irc/event_delivery.h"
 #include "irc/event_hand_over.h"
 #include "irc/sign_on_check.h"
+#include "mobile/caret_timeout.h"
 #include "mobile/soft_key_bar.h"
 #include "mobile/title_bar.h"
 #include "presentation/event_presenters.h"
@@ -109,6 +110,7 @@ void MainFrame::CreateInputLine() {
                                 clientWidth, device.inputHeight, window, reinterpret_cast<HMENU>(INPUT_EDIT_ID),
                                 GetModuleHandleW(nullptr), nullptr);
     AcceptInputModes(inputEdit);
+    EnableCaretTimeout(inputEdit);
     inputFont = CreateFaceFont(L"Verdana", -12);
     SendMessageW(inputEdit, WM_SETFONT, reinterpret_cast<WPARAM>(inputFont.get()), TRUE);
 }
@@ -141,14 +143,10 @@ LRESULT MainFrame::OnHotKey(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM) {
-    if (wParam == RECONNECT_TIMER) {
-        control.ReconnectTimerFired();
-        UpdateMenus();
-        return 0;
-    }
-    KillTimer(window, SCROLL_TIMER);
-    tabs.ScrollActiveTab();
+LRESULT MainFrame::OnTimer(WPARAM wParam, LPARAM lParam) {
+    if (wParam != RECONNECT_TIMER) return DefaultHandling(WM_TIMER, wParam, lParam);
+    control.ReconnectTimerFired();
+    UpdateMenus();
     return 0;
 }
 

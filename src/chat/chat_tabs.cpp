@@ -55,7 +55,6 @@ bool ChatTabs::SelectTab(unsigned index) {
         ShowView(entries[i].view, false);
     }
     ChatTab& tab = entries[index];
-    if (tab.unread) StartScrollTimer();
     tab.unread = false;
     tab.active = true;
     current = index;
@@ -85,9 +84,8 @@ bool ChatTabs::ActivateTab(const std::wstring& name) {
     return true;
 }
 
-// A hidden view is not scrolled as its lines arrive, and the scroll timer
-// follows whichever tab is selected when it fires: a tab passed through on the
-// way to another would keep its newest lines below the view.
+// A hidden view is not scrolled as its lines arrive: it catches up with its
+// newest line as it is shown.
 void ChatTabs::FollowOnShow(const ChatTab& tab) const {
     if (owner->AutoScrollOn()) ScrollToEnd(tab);
 }

@@ -19,9 +19,6 @@ constexpr unsigned AUTO_CLEAR_LINES = 200;  // fragments per document before it 
 constexpr unsigned RECENT_LINES = 10;       // fragments kept per tab and replayed after a reset
 constexpr int STRIP_HEIGHT = 19;
 constexpr int MAX_LABEL_WIDTH = 44;
-// The host window's timer that follows new text in the selected tab.
-constexpr UINT_PTR SCROLL_TIMER = 435;
-constexpr UINT SCROLL_DELAY_MS = 1000;
 
 struct ChatTab {
     std::wstring name;
@@ -79,7 +76,6 @@ public:
     void ResetDocument(ChatTab& tab);
     void AppendHtml(ChatTab& tab, const std::wstring& html);
     bool AppendLine(const std::wstring& name, const std::wstring& html);  // false: no such tab
-    void ScrollActiveTab();
     // Resets the selected tab's document and shows clearedLine in it.
     void ClearActiveTab(const std::wstring& clearedLine);
 
@@ -105,7 +101,4 @@ private:
     void RedrawStrip() const;
     void ScrollToEnd(const ChatTab& tab) const;
     void FollowOnShow(const ChatTab& tab) const;  // before its view is shown
-    void StartScrollTimer() const;
-    mutable bool scrollTimerArmed = false;
-    mutable DWORD scrollTimerArmedAt = 0;
 };

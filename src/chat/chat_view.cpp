@@ -8,8 +8,6 @@
 
 namespace {
 
-const wchar_t EMPTY_FRAGMENT[] = L"<span></span>";
-
 void Send(HWND view, UINT message, const wchar_t* text) {
     if (view) SendMessageW(view, message, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -50,23 +48,12 @@ bool ChatTabs::AppendLine(const std::wstring& name, const std::wstring& html) {
     ChatTab& tab = entries[found];
     AppendHtml(tab, html);
     if (tab.active) {
-        StartScrollTimer();
         if (owner->AutoScrollOn()) ScrollToEnd(tab);
     } else if (!tab.unread) {
         tab.unread = true;
         RedrawStrip();
     }
     return true;
-}
-
-void ChatTabs::ScrollActiveTab() {
-    for (unsigned i = 0; i < count; ++i) {
-        ChatTab& tab = entries[i];
-        if (!tab.active) continue;
-        AppendHtml(tab, EMPTY_FRAGMENT);
-        if (owner->AutoScrollOn()) ScrollToEnd(tab);
-        return;
-    }
 }
 
 void ChatTabs::ClearActiveTab(const std::wstring& clearedLine) {
@@ -85,17 +72,4 @@ void ChatTabs::ScrollToEnd(const ChatTab& tab) const {
     // and its retrieval are two round trips to the window server per line.
     SendMessageW(inner, WM_VSCROLL, SB_BOTTOM, 0);
     SendMessageW(inner, WM_KEYDOWN, VK_END, 0);
-}
-
-// Arming a timer costs a round trip to the window server, a real share of a
-// line in a flood; re-arming it within a tenth of a second of the last time
-// only moves the moment it fires by that much.
-void ChatTabs::StartScrollTimer() const {
-    constexpr DWORD REARM_AFTER_MS = 100;
-    DWORD now = GetTickCount();
-    if (scrollTimerArmed && now - scrollTimerArmedAt < REARM_AFTER_MS) return;
-    HWND window = owner->HostWindow();
-    if (!window || !SetTimer(window, SCROLL_TIMER, SCROLL_DELAY_MS, nullptr)) return;
-    scrollTimerArmed = true;
-    scrollTimerArmedAt = now;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the tab set needs of the window it lives in: the window itself (parent
-// of the strip and the views, owner of the scroll timer), the size of its
-// usable area, the auto-scroll option, the input line's focus and the menus.
+// of the strip and the views), the size of its usable area, the auto-scroll
+// option, the input line's focus and the menus.
 // The main window is the host; tests stand in for it.
 #include <windows.h>
 

@@ -17,6 +17,10 @@ constexpr milliseconds QUEUE_LOOK_INTERVAL{5};
 // Busy-waiting before sleeping; a hand-over in the middle of a flood then
 // takes no system call at all.
 constexpr microseconds SPIN{200};
+// Events handled less than this apart come in a burst. A lone event (a chat
+// line now and then) goes straight back to the loop: the reply, the look at
+// the queue and the wait on the slot would cost more than they save.
+constexpr milliseconds BURST_GAP{20};
 
 enum Slot : LONG { NOT_SERVING, WAITING, GIVEN };
 
@@ -31,12 +35,18 @@ std::atomic<LONG> slot{NOT_SERVING};        // written by both sides
 std::atomic<Handed*> handed{nullptr};       // read by the window thread while GIVEN
 std::atomic<LONG> handledCount{0};          // advanced by the window thread
 std::atomic<bool> serving{false};          // one thread serves at a time
+Clock::time_point lastHandled{};            // under serving: when the window thread last finished an event
 
-bool SeveralProcessors() {
+// Spinning only helps while the other thread runs on another processor. The
+// machine may have several while this process may use only one of them (a
+// handheld has one core; a pinned process has one too): spinning there only
+// keeps the other thread from running.
+bool SeveralUsableProcessors() {
     static const bool several = [] {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        return info.dwNumberOfProcessors > 1;
+        DWORD_PTR process = 0;
+        DWORD_PTR system = 0;
+        if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return false;
+        return (process & (process - 1)) != 0;  // more than one bit set
     }();
     return several;
 }
@@ -50,7 +60,7 @@ DWORD MillisecondsUntil(Clock::time_point deadline, Clock::time_point now) {
 // Waits while value still equals unchanged, spinning first; false when the
 // deadline passes first.
 bool WaitForChange(std::atomic<LONG>& value, LONG unchanged, Clock::time_point deadline) {
-    if (SeveralProcessors()) {
+    if (SeveralUsableProcessors()) {
         const auto spinEnd = Clock::now() + SPIN;
         while (value.load(std::memory_order_acquire) == unchanged) {
             if (Clock::now() >= spinEnd) break;
@@ -103,7 +113,10 @@ bool TryHandEvent(HWND window, UINT eventMessage, IrcEvent& event) {
 
 void ServeHandedEvents() {
     if (!InSendMessage() || serving.exchange(true)) return;
-    if (OtherMessagesWaiting()) {
+    const auto now = Clock::now();
+    const bool lone = now - lastHandled >= BURST_GAP;
+    lastHandled = now;
+    if (lone || OtherMessagesWaiting()) {
         serving = false;
         return;
     }
@@ -118,5 +131,6 @@ void ServeHandedEvents() {
         }
     }
     StopServing();
+    lastHandled = Clock::now();
     serving = false;
 }

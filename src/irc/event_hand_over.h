@@ -24,5 +24,7 @@ bool TryHandEvent(HWND window, UINT eventMessage, IrcEvent& event);
 // Window thread, at the end of handling a message sent from another thread:
 // replies to the sender, then handles handed events (each sent to its window
 // from this thread) until none comes for a moment or other messages wait.
-// Does nothing when the message came from this thread or while serving.
+// Does nothing when the message came from this thread, while serving, or for
+// a lone event (the previous call was a while ago): events come one by one
+// then, and the hand-over would only add work to each.
 void ServeHandedEvents();

@@ -212,7 +212,9 @@ int HtmlFonts::FittingChars(const StyleFont& font, const wchar_t* text, int leng
 
 void HtmlFonts::Draw(HDC dc, int x, int y, const RECT* opaque, const StyleFont& font, const wchar_t* text,
                      int length) {
-    SelectObject(dc, font.font);
+    // Selecting a font into a window's DC costs far more than drawing a short
+    // piece of text: only a change is selected.
+    if (GetCurrentObject(dc, OBJ_FONT) != font.font) SelectObject(dc, font.font);
     UINT options = opaque ? ETO_OPAQUE : 0;
     int units = Measure(font, text, length);
     if (units <= 0) {  // nothing measured: let GDI place the characters itself

@@ -32,8 +32,9 @@ void PaintMarker(const PaintView& view, const HtmlDocument& document, const Layo
 void PaintHtml(const PaintView& view, const HtmlDocument& document, const HtmlLayout& layout, HtmlFonts& fonts) {
     ScopedBrush background(CreateSolidBrush(BackgroundOf(document)));
     FillRect(view.dc, &view.clip, background.get());
-    ScopedSelection font(view.dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(view.dc, TRANSPARENT);
+    // The pieces select their fonts as they change; the DC's own is put back.
+    HGDIOBJ ownFont = GetCurrentObject(view.dc, OBJ_FONT);
 
     const std::wstring& content = document.Content();
     const std::vector<TextStyle>& styles = document.Styles();
@@ -58,4 +59,5 @@ void PaintHtml(const PaintView& view, const HtmlDocument& document, const HtmlLa
                        pieceFont, &content[piece.start], static_cast<int>(piece.length));
         }
     }
+    if (GetCurrentObject(view.dc, OBJ_FONT) != ownFont) SelectObject(view.dc, ownFont);
 }

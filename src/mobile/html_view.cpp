@@ -28,19 +28,24 @@ void HtmlView::AddStyleSheet(const std::wstring& sheet) {
 
 void HtmlView::Append(const std::wstring& text, bool asHtml) {
     int changedFrom = layout_.Lines().empty() ? 0 : layout_.Lines().back().y;
+    size_t before = document_.Content().size();
     document_.Append(text, asHtml);
+    // Markup without text ("<span></span>") shows nothing new: nothing to draw.
+    if (document_.Content().size() == before) return;
+    textGrew_ = true;
     layout_.Extend(document_, fonts_);
     UpdateScrollBar();
     if (pendingTop_ >= pendingBottom_) pendingTop_ = changedFrom;
     pendingTop_ = std::min(pendingTop_, changedFrom);
     pendingBottom_ = std::max(pendingBottom_, layout_.TotalHeight());
-    ScheduleScreenUpdate();
+    ScheduleFrame();
 }
 
 void HtmlView::Resize(int width, int height) {
     bool widthChanged = width != viewWidth_;
     viewWidth_ = width;
     viewHeight_ = height;
+    barNow_ = true;
     if (widthChanged) Relayout();
     ScrollTo(scrollY_);
     UpdateScrollBar();
@@ -177,40 +182,66 @@ void HtmlView::ScrollToThumb() {
 void HtmlView::ScrollTo(int y) {
     int target = std::clamp(y, 0, MaxScroll());
     if (target == scrollY_) return;
+    if (target != MaxScroll()) barNow_ = true;  // following the end is part of the text coming in
     scrollY_ = target;
-    UpdateScrollBar();
-    ScheduleScreenUpdate();
+    GiveScrollBar(ScrollBarState());  // whoever scrolls reads the new position back at once
+    ScheduleFrame();
 }
 
-void HtmlView::ScheduleScreenUpdate() {
-    if (screenDue_) return;  // the update already due covers this change too
+// After a quiet spell the frame comes with the next paint, which a pixel of
+// the pane marked for painting brings as soon as the thread is back in its
+// loop (a timer would cost three more calls to the window server: set, fire,
+// kill); within FRAME_MS of the last frame it waits for the rest of the
+// interval. A hidden view schedules nothing: showing it paints it whole.
+void HtmlView::ScheduleFrame() {
+    if (frameDue_) return;  // the frame already due covers this change too
     if (!IsWindowVisible(pane_)) {
         ForgetScreen();
         return;
     }
-    if (SetTimer(pane_, SCREEN_TIMER, SCREEN_DELAY_MS, nullptr)) screenDue_ = true;
-    else UpdateScreen();  // no timer to be had: keep the screen right at once
+    DWORD sinceLast = GetTickCount() - lastFrame_;
+    if (sinceLast >= FRAME_MS && viewWidth_ > 0 && viewHeight_ > 0) {
+        RECT corner = {0, 0, 1, 1};
+        InvalidateRect(pane_, &corner, FALSE);
+        frameDue_ = true;
+        return;
+    }
+    UINT wait = sinceLast >= FRAME_MS ? USER_TIMER_MINIMUM : FRAME_MS - sinceLast;
+    if (SetTimer(pane_, FRAME_TIMER, wait, nullptr))
+        frameDue_ = frameTimer_ = true;
+    else
+        DrawFrame();  // no timer to be had: keep the screen right at once
+}
+
+void HtmlView::DrawDueFrame() {
+    if (frameDue_) DrawFrame();
+}
+
+void HtmlView::DrawFrame() {
+    if (frameTimer_) KillTimer(pane_, FRAME_TIMER);
+    frameDue_ = frameTimer_ = false;
+    lastFrame_ = GetTickCount();
+    UpdateScreen();
+    GiveScrollBar(ScrollBarState());
+    RedrawChangedScrollBar();
+    textGrew_ = barNow_ = false;
 }
 
 // Everything on screen is redrawn at the next paint, at whatever shownY_ is
 // then; the pending parts are covered by it.
 void HtmlView::InvalidateAll() {
     InvalidateRect(pane_, nullptr, FALSE);
-    ScheduleScreenUpdate();
+    ScheduleFrame();
 }
 
 // A hidden pane has no pixels to keep or move, and showing it paints all of
 // it: it shows the document where it stands then, not where it stood before.
 void HtmlView::ForgetScreen() {
-    if (screenDue_) KillTimer(pane_, SCREEN_TIMER);
-    screenDue_ = false;
     shownY_ = scrollY_;
     pendingTop_ = pendingBottom_ = 0;
 }
 
 void HtmlView::UpdateScreen() {
-    KillTimer(pane_, SCREEN_TIMER);
-    screenDue_ = false;
     int delta = shownY_ - scrollY_;
     shownY_ = scrollY_;
     if (delta != 0 && std::abs(delta) < viewHeight_)
@@ -239,26 +270,54 @@ bool HtmlView::BarDisabledFor(const SCROLLINFO& info) {
 }
 
 void HtmlView::UpdateScrollBar() {
-    // Drawing the bar costs far more than a line of text, so a burst of lines
-    // redraws it once, a moment after the first of them. Greying it out or
-    // back costs as much and is drawn at once, so that change waits for the
-    // redraw too: a document reset in a flood fills the view again long before.
-    if (!scrollBarDue_ && SetTimer(pane_, SCROLL_BAR_TIMER, SCROLL_BAR_DELAY_MS, nullptr)) scrollBarDue_ = true;
+    // The bar's state follows the text at once; drawing it costs far more than
+    // a line of text, so its picture waits for the frame. Greying it out or
+    // back is drawn at once, so that change waits for the frame too: a
+    // document reset in a flood fills the view again long before.
+    ScheduleFrame();
     SCROLLINFO info = ScrollBarState();
-    if (scrollBarDue_ && BarDisabledFor(info) != barDisabled_) return;
+    if (frameDue_ && BarDisabledFor(info) != barDisabled_) return;
     GiveScrollBar(info);
 }
 
 void HtmlView::GiveScrollBar(const SCROLLINFO& info) {
+    bool disabled = BarDisabledFor(info);
     SetScrollInfo(pane_, SB_VERT, &info, FALSE);
-    barDisabled_ = BarDisabledFor(info);
+    if (disabled != barDisabled_) drawnBar_ = CurrentBarPicture();  // drawn at once, thumb and all
+    barDisabled_ = disabled;
 }
 
-void HtmlView::RedrawScrollBar() {
-    KillTimer(pane_, SCROLL_BAR_TIMER);
-    scrollBarDue_ = false;
-    GiveScrollBar(ScrollBarState());
-    RedrawWindow(pane_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+HtmlView::BarPicture HtmlView::CurrentBarPicture() const {
+    SCROLLBARINFO bar = {};
+    bar.cbSize = sizeof(bar);
+    if (!GetScrollBarInfo(pane_, OBJID_VSCROLL, &bar)) return BarPicture{};
+    return BarPicture{bar.xyThumbTop, bar.xyThumbBottom, bar.rgstate[0]};
+}
+
+void HtmlView::RedrawChangedScrollBar() {
+    BarPicture picture = CurrentBarPicture();
+    if (picture == drawnBar_) return;
+    DWORD sinceDrawn = GetTickCount() - lastBarDraw_;
+    if (textGrew_ && !barNow_ && sinceDrawn < BAR_SETTLE_MS) {
+        if (!barTimer_ && SetTimer(pane_, BAR_TIMER, BAR_SETTLE_MS - sinceDrawn, nullptr)) barTimer_ = true;
+        if (barTimer_) return;
+    }
+    DrawBar(picture);
+}
+
+void HtmlView::DrawSettledBar() {
+    KillTimer(pane_, BAR_TIMER);
+    barTimer_ = false;
+    BarPicture picture = CurrentBarPicture();
+    if (picture != drawnBar_) DrawBar(picture);
+}
+
+void HtmlView::DrawBar(const BarPicture& picture) {
+    if (barTimer_) KillTimer(pane_, BAR_TIMER);
+    barTimer_ = false;
+    drawnBar_ = picture;
+    lastBarDraw_ = GetTickCount();
+    SendMessageW(pane_, WM_NCPAINT, 1, 0);
 }
 
 size_t HtmlView::TextLength() const {

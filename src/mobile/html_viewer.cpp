@@ -57,6 +57,7 @@ LRESULT ViewerPane::OnCreate(WPARAM, LPARAM) {
 }
 
 LRESULT ViewerPane::OnPaint(WPARAM, LPARAM) {
+    view_->DrawDueFrame();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (dc) view_->Paint(dc, paint.rcPaint);
@@ -132,15 +133,11 @@ LRESULT ViewerPane::OnMouseWheel(WPARAM wParam, LPARAM) {
 }
 
 LRESULT ViewerPane::OnTimer(WPARAM timer, LPARAM lParam) {
-    if (timer == HtmlView::SCROLL_BAR_TIMER) {
-        view_->RedrawScrollBar();
-        return 0;
+    switch (timer) {
+    case HtmlView::FRAME_TIMER: view_->DrawDueFrame(); return 0;
+    case HtmlView::BAR_TIMER: view_->DrawSettledBar(); return 0;
+    default: return DefaultHandling(WM_TIMER, timer, lParam);
     }
-    if (timer == HtmlView::SCREEN_TIMER) {
-        view_->UpdateScreen();
-        return 0;
-    }
-    return DefaultHandling(WM_TIMER, timer, lParam);
 }
 
 // --- the outer window: document messages and its text ---

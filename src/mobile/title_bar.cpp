@@ -1,8 +1,8 @@
 #include "mobile/title_bar.h"
 
-#include <commctrl.h>
-
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/base_window.h"
 #include "base/scoped_handles.h"
@@ -14,7 +14,6 @@ namespace {
 constexpr wchar_t BAR_CLASS[] = L"ZeltoTitleBar";
 constexpr wchar_t BAR_PROPERTY[] = L"Zelto.TitleBar";
 constexpr wchar_t DONE_BUTTON_PROPERTY[] = L"Zelto.DoneButton";
-constexpr UINT_PTR OWNER_SUBCLASS = 0x5A455442;
 
 const COLORREF BUTTON_FACE = RGB(255, 255, 255);
 const COLORREF BUTTON_TEXT = RGB(0, 0, 0);
@@ -52,21 +51,48 @@ const TitleBar::Route TitleBar::MESSAGE_MAP[] = {
     {WM_LBUTTONDOWN, &TitleBar::OnLButtonDown},
 };
 
-// The owner's title changes reach its bar.
-LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    LRESULT result = DefSubclassProc(owner, message, wParam, lParam);
+// The owners' title changes reach their bars: each owner's procedure is
+// replaced by OwnerProc, the one it had kept here. (The common controls'
+// subclassing looks its data up in a window property for every message the
+// owner gets, a call to the window server each time: three for every chat
+// line the main window shows.) Window thread only.
+struct ReplacedProcedure {
+    HWND owner;
+    WNDPROC previous;
+};
+thread_local std::vector<ReplacedProcedure> replaced;
+
+WNDPROC PreviousProcedureOf(HWND owner) {
+    for (const ReplacedProcedure& entry : replaced)
+        if (entry.owner == owner) return entry.previous;
+    return nullptr;
+}
+
+LRESULT CALLBACK OwnerProc(HWND owner, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC previous = PreviousProcedureOf(owner);
+    LRESULT result = previous ? CallWindowProcW(previous, owner, message, wParam, lParam)
+                              : DefWindowProcW(owner, message, wParam, lParam);
     if (message == WM_SETTEXT) {
         if (HWND bar = FindTitleBar(owner)) InvalidateRect(bar, nullptr, TRUE);
     } else if (message == WM_NCDESTROY) {
         RemovePropW(owner, DONE_BUTTON_PROPERTY);
-        RemoveWindowSubclass(owner, OwnerProc, OWNER_SUBCLASS);
+        replaced.erase(std::remove_if(replaced.begin(), replaced.end(),
+                                      [owner](const ReplacedProcedure& entry) { return entry.owner == owner; }),
+                       replaced.end());
     }
     return result;
 }
 
+void FollowOwnerTitle(HWND owner) {
+    if (PreviousProcedureOf(owner)) return;  // a bar made before follows it already
+    auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnerProc)));
+    if (previous) replaced.push_back({owner, previous});
+}
+
 LRESULT TitleBar::OnCreate(WPARAM, LPARAM) {
     SetPropW(owner_, BAR_PROPERTY, window);
-    SetWindowSubclass(owner_, OwnerProc, OWNER_SUBCLASS, 0);
+    FollowOwnerTitle(owner_);
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include <doctest/doctest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -15,11 +14,29 @@ namespace {
 std::wstring Line(int n) { return L"line " + std::to_wstring(n) + L"<br>"; }
 std::wstring LineText(int n) { return L"line " + std::to_wstring(n) + L"\r\n"; }
 
-long EmptyFragments(const ChatTab& tab) {
-    return std::count(tab.recentLines.begin(), tab.recentLines.end(), std::wstring(L"<span></span>"));
+int ScrollPosition(HWND view) { return ScrollState(view).nPos; }
+
+// How many pixels of the view's screen differ from its document at the
+// current scroll position (every other pixel of every other row compared).
+int PixelsBehind(HWND view) {
+    Snapshot expected = TakeSnapshot(view);
+    ScopedWindowDC screen(PaneOf(view));
+    int differing = 0;
+    for (int y = 0; y < expected.height; y += 2)
+        for (int x = 0; x < expected.width; x += 2)
+            if (GetPixel(screen.get(), x, y) != expected.At(x, y)) ++differing;
+    return differing;
 }
 
-int ScrollPosition(HWND view) { return ScrollState(view).nPos; }
+// Whether the view's scroll position is at the end of its document, and the
+// screen shows the document there already.
+void CheckShowsEnd(HWND view, bool atEnd) {
+    SCROLLINFO state = ScrollState(view);
+    int bottom = state.nMax - static_cast<int>(state.nPage) + 1;
+    REQUIRE(bottom > 0);
+    CHECK(state.nPos == (atEnd ? bottom : 0));
+    CHECK(PixelsBehind(view) == 0);
+}
 
 }  // namespace
 
@@ -72,39 +89,34 @@ TEST_CASE("a line for an unselected tab marks it unread once and scrolls nothing
     host.tabs.AppendLine(L"#a", Line(41));
     CHECK_FALSE(GetUpdateRect(host.tabs.strip, nullptr, FALSE));
     CHECK(ScrollPosition(host.tabs.TabView(1)) == 0);
-    Sleep(1100);
-    PumpMessages();
-    CHECK(host.scrollTimerFired == 0);
-
-    // Selecting a tab with unread text starts the scroll timer.
-    host.tabs.SelectTab(1);
-    REQUIRE(host.WaitForScrollTimer());
-    CHECK(EmptyFragments(host.tabs.entries[1]) == 1);
 }
 
-TEST_CASE("quick lines in the selected tab are followed by one empty fragment") {
-    for (int autoScroll : {1, 0}) {
+TEST_CASE("lines in the selected tab are on screen by the next frame, at the end with auto scroll; nothing follows") {
+    for (bool autoScroll : {true, false}) {
         CAPTURE(autoScroll);
         TabsHost host;
         host.autoScroll = autoScroll;
         host.AddTabs({L"System"});
         host.tabs.SelectTab(0);
         ChatTab& tab = host.tabs.entries[0];
-        for (int n = 0; n < 40; ++n) host.tabs.AppendLine(L"System", Line(n));
-        PumpMessages();
-        int bottom = ScrollState(tab.view).nMax - static_cast<int>(ScrollState(tab.view).nPage) + 1;
-        REQUIRE(bottom > 0);
-        CHECK(ScrollPosition(tab.view) == (autoScroll ? bottom : 0));
-        CHECK(EmptyFragments(tab) == 0);
+        for (int n = 0; n < 40; ++n) {
+            host.tabs.AppendLine(L"System", Line(n));
+            if (n % 10 == 0) LetFramePass();  // lines now in a burst, now one by one
+        }
+        LetFramePass();
+        CheckShowsEnd(tab.view, autoScroll);
 
-        REQUIRE(host.WaitForScrollTimer());
+        // A quiet spell: the window has nothing to do, the document stays as it was.
+        int position = ScrollPosition(tab.view);
         Sleep(1100);
         PumpMessages();
-        CHECK(host.scrollTimerFired == 1);
-        CHECK(EmptyFragments(tab) == 1);
-        CHECK(tab.recentLines.back() == L"<span></span>");
-        CHECK(tab.lineCount == 41);
-        CHECK(ScrollPosition(tab.view) == (autoScroll ? bottom : 0));
+        CHECK(tab.lineCount == 40);
+        CHECK(ScrollPosition(tab.view) == position);
+
+        // One more line after the quiet spell shows at once.
+        host.tabs.AppendLine(L"System", Line(40));
+        LetFramePass();
+        CheckShowsEnd(tab.view, autoScroll);
     }
 }
 
@@ -135,32 +147,10 @@ TEST_CASE("a view that cannot be created is reported and the tab lives on withou
         CHECK(host.tabs.TabView(0) == nullptr);
         CHECK(host.tabs.SelectTab(0));
         CHECK(host.tabs.AppendLine(L"System", Line(1)));
-        host.tabs.ScrollActiveTab();
-        CHECK(host.tabs.entries[0].lineCount == 2);
+        CHECK(host.tabs.entries[0].lineCount == 1);
     }
     CHECK(InitHTMLControl(GetModuleHandleW(nullptr)));
 }
-
-namespace {
-
-// Whether the view's scroll position is at the end of its document, and the
-// screen shows the document there already.
-void CheckShowsEnd(HWND view, bool atEnd) {
-    UpdateWindow(view);
-    SCROLLINFO state = ScrollState(view);
-    int bottom = state.nMax - static_cast<int>(state.nPage) + 1;
-    REQUIRE(bottom > 0);
-    CHECK(state.nPos == (atEnd ? bottom : 0));
-    Snapshot expected = TakeSnapshot(view);
-    ScopedWindowDC screen(PaneOf(view));
-    int differing = 0;
-    for (int y = 0; y < expected.height; y += 2)
-        for (int x = 0; x < expected.width; x += 2)
-            if (GetPixel(screen.get(), x, y) != expected.At(x, y)) ++differing;
-    CHECK(differing == 0);
-}
-
-}  // namespace
 
 TEST_CASE("selecting a tab shows its newest line with auto scroll on, also after passing through it quickly") {
     for (bool autoScroll : {true, false}) {
@@ -172,17 +162,19 @@ TEST_CASE("selecting a tab shows its newest line with auto scroll on, also after
         for (int n = 0; n < 40; ++n) host.tabs.AppendLine(L"#a", Line(n));
         HWND view = host.tabs.TabView(1);
 
-        // On the way to #b: #a is selected and left before its scroll timer fires.
+        // On the way to #b: #a is selected and left before it was painted.
         host.tabs.SelectTab(1);
         host.tabs.SelectTab(2);
-        REQUIRE(host.WaitForScrollTimer());
+        PumpMessages();
         host.tabs.SelectTab(1);
+        UpdateWindow(view);
         CheckShowsEnd(view, autoScroll);
 
         // Lines that came while it was hidden are on screen the moment it shows.
         host.tabs.SelectTab(2);
         for (int n = 40; n < 60; ++n) host.tabs.AppendLine(L"#a", Line(n));
         host.tabs.SelectTab(1);
+        UpdateWindow(view);
         CheckShowsEnd(view, autoScroll);
     }
 }

@@ -4,26 +4,10 @@
 #include <climits>
 #include <string>
 
-#include "chat/chat_document.h"
 #include "chat/viewer_probe.h"
 #include "presentation/line_formatter.h"
 
 namespace {
-
-struct Viewer {
-    HWND window = nullptr;
-    Viewer(int width, int height, const wchar_t* sheet = CHAT_STYLE) {
-        REQUIRE(InitHTMLControl(GetModuleHandleW(nullptr)));
-        window = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-        REQUIRE(window);
-        SendMessageW(window, VIEWER_CLEAR, 0, 0);
-        if (sheet) SendMessageW(window, VIEWER_ADD_STYLE, 0, reinterpret_cast<LPARAM>(sheet));
-        Append(window, DOCUMENT_HEAD);
-    }
-    ~Viewer() { DestroyWindow(window); }
-    int ContentHeight() const { return SettledScrollState(window).nMax + 1; }
-};
 
 std::wstring Words(int count) {
     std::wstring text;
@@ -106,7 +90,7 @@ TEST_CASE("the inner window scrolls by scroll messages and keys") {
     Viewer viewer(150, 60);
     for (int i = 0; i < 30; ++i) Append(viewer.window, L"line " + std::to_wstring(i) + L"<br>");
     HWND pane = PaneOf(viewer.window);
-    SCROLLINFO state = ScrollState(viewer.window);
+    SCROLLINFO state = SettledScrollState(viewer.window);
     CHECK(state.nPos == 0);
     int bottom = state.nMax - static_cast<int>(state.nPage) + 1;
     REQUIRE(bottom > 0);
@@ -229,7 +213,7 @@ TEST_CASE("links within a page lead to their places, by tap and by keys; other l
     for (int i = 0; i < 30; ++i) page += L"<div>more " + std::to_wstring(i) + L"</div>";
     Append(viewer.window, page);
     HWND pane = PaneOf(viewer.window);
-    SCROLLINFO state = ScrollState(viewer.window);
+    SCROLLINFO state = SettledScrollState(viewer.window);
     int bottom = state.nMax - static_cast<int>(state.nPage) + 1;
     REQUIRE(bottom > 0);
 

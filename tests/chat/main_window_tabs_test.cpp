@@ -48,7 +48,7 @@ TEST_CASE("resizing moves every view, hidden ones too; the strip keeps its width
     CHECK(ChildRect(tabs.strip).right == stripWidth);
 }
 
-TEST_CASE("taps on the strip and the scroll timer reach the tab set") {
+TEST_CASE("taps on the strip reach the tab set") {
     RunningFrame open;
     ChatTabs& tabs = open->tabs;
     tabs.AddTab(L"#a");
@@ -56,11 +56,6 @@ TEST_CASE("taps on the strip and the scroll timer reach the tab set") {
     int second = 2 + tabs.entries[0].labelWidth + 1 + 3;
     SendMessageW(open->window, WM_LBUTTONDOWN, 0, MAKELPARAM(second, 5));
     CHECK(tabs.ActiveTabName() == L"#a");
-
-    unsigned before = tabs.entries[1].lineCount;
-    SendMessageW(open->window, WM_TIMER, SCROLL_TIMER, 0);
-    CHECK(tabs.entries[1].lineCount == before + 1);
-    CHECK(tabs.entries[1].recentLines.back() == L"<span></span>");
 }
 
 TEST_CASE("closing the window destroys the views") {

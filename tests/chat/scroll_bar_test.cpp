@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "chat/chat_document.h"
 #include "chat/viewer_probe.h"
 
 namespace {
@@ -23,13 +22,8 @@ BarState BarOf(HWND view) {
 }  // namespace
 
 TEST_CASE("the scroll bar shows, greyed out while the text fits and enabled once it does not") {
-    REQUIRE(InitHTMLControl(GetModuleHandleW(nullptr)));
-    HWND view = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    REQUIRE(view);
-    SendMessageW(view, VIEWER_CLEAR, 0, 0);
-    SendMessageW(view, VIEWER_ADD_STYLE, 0, reinterpret_cast<LPARAM>(CHAT_STYLE));
-    Append(view, DOCUMENT_HEAD);
+    Viewer viewer(200, 100);
+    HWND view = viewer.window;
     Append(view, L"one line<br>");
     BarState bar = BarOf(view);
     CHECK(bar.shown);
@@ -46,5 +40,4 @@ TEST_CASE("the scroll bar shows, greyed out while the text fits and enabled once
     bar = BarOf(view);
     CHECK(bar.shown);
     CHECK(bar.enabled);
-    DestroyWindow(view);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Reading a viewer window from outside, as automation does: its text, its
-// inner window's scroll state and its pixels.
+// A viewer window for a test, and reading it from outside, as automation
+// does: its text, its inner window's scroll state and its pixels.
+#include <doctest/doctest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "chat/chat_document.h"
 #include "mobile/html_view.h"
 #include "mobile/html_viewer.h"
 
@@ -29,11 +31,17 @@ inline SCROLLINFO ScrollState(HWND view) {
 
 inline void PumpMessages();
 
-// The scroll state once the bar has caught up: greying the bar out or back is
-// left to its delayed redraw.
-inline SCROLLINFO SettledScrollState(HWND view) {
-    Sleep(HtmlView::SCROLL_BAR_DELAY_MS + 30);
+// Runs the thread's messages once the next frame is due, so that the screen
+// and the scroll bar have caught up with the document.
+inline void LetFramePass() {
+    Sleep(HtmlView::FRAME_MS + 30);
     PumpMessages();
+}
+
+// The scroll state once the bar has caught up: greying the bar out or back is
+// left to the next frame.
+inline SCROLLINFO SettledScrollState(HWND view) {
+    LetFramePass();
     return ScrollState(view);
 }
 
@@ -48,6 +56,24 @@ inline void PumpMessages() {
         DispatchMessageW(&message);
     }
 }
+
+// A shown viewer with a chat document opened under the given sheet.
+struct Viewer {
+    HWND window = nullptr;
+    Viewer(int width, int height, const wchar_t* sheet = CHAT_STYLE) {
+        REQUIRE(InitHTMLControl(GetModuleHandleW(nullptr)));
+        window = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        REQUIRE(window);
+        SendMessageW(window, VIEWER_CLEAR, 0, 0);
+        if (sheet) SendMessageW(window, VIEWER_ADD_STYLE, 0, reinterpret_cast<LPARAM>(sheet));
+        Append(window, DOCUMENT_HEAD);
+    }
+    ~Viewer() { DestroyWindow(window); }
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+    int ContentHeight() const { return SettledScrollState(window).nMax + 1; }
+};
 
 // The inner window's picture, as 0x00BBGGRR pixels row by row.
 struct Snapshot {

@@ -1,7 +1,7 @@
 #pragma once
 // The presenters without a main window: a stand-in window hosts the tab set
-// and takes WM_IRC_EVENT, the reconnect timer and the scroll timer as the main
-// window does; events are built the way the connection thread builds them and
+// and takes WM_IRC_EVENT and the reconnect timer as the main window does;
+// events are built the way the connection thread builds them and
 // sent from a second thread with WM_IRC_EVENT while this thread takes
 // messages. The tabs are read back through WM_GETTEXT of their views.
 #include <doctest/doctest.h>

@@ -1,8 +1,7 @@
 #pragma once
 // A stand-in for the main window as the tab set's host: a plain top-level
-// window with an input edit at the bottom. Its scroll timer does what the main
-// window's does and taps on it go to the strip; other messages can be taken
-// by `onMessage` first.
+// window with an input edit at the bottom. Taps on it go to the strip; other
+// messages can be taken by `onMessage` first.
 #include <windows.h>
 
 #include <functional>
@@ -41,17 +40,6 @@ public:
     void AddTabs(std::initializer_list<const wchar_t*> names) {
         for (const wchar_t* name : names) tabs.AddTab(name);
     }
-    // Runs the message loop until the scroll timer fired once (or 3 s passed).
-    bool WaitForScrollTimer() {
-        int before = scrollTimerFired;
-        DWORD end = GetTickCount() + 3000;
-        while (scrollTimerFired == before && GetTickCount() < end) {
-            PumpMessages();
-            Sleep(10);
-        }
-        PumpMessages();
-        return scrollTimerFired > before;
-    }
     static void PumpMessages() {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -66,7 +54,6 @@ public:
     HWND inputEdit = nullptr;
     bool autoScroll = true;
     int menuRefreshes = 0;
-    int scrollTimerFired = 0;
     ChatTabs tabs{*this};
     std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)> onMessage;
 
@@ -78,12 +65,6 @@ private:
         auto* self = reinterpret_cast<TabHostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (!self) return DefWindowProcW(window, message, wParam, lParam);
         if (self->onMessage && self->onMessage(message, wParam, lParam)) return 0;
-        if (message == WM_TIMER && wParam == SCROLL_TIMER) {
-            KillTimer(window, SCROLL_TIMER);
-            ++self->scrollTimerFired;
-            self->tabs.ScrollActiveTab();
-            return 0;
-        }
         if (message == WM_LBUTTONDOWN) {
             self->tabs.StripClick(static_cast<short>(LOWORD(lParam)));
             return 0;

@@ -78,8 +78,9 @@ class Zelto:
         return values
 
     # --- process --------------------------------------------------------
-    def start(self, timeout=30):
-        self.process = subprocess.Popen(["wine", self.program], env=self.env,
+    def start(self, timeout=30, launcher=()):
+        """launcher: words put before the command (a benchmark's taskset, for instance)."""
+        self.process = subprocess.Popen([*launcher, "wine", self.program], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         stdin=subprocess.DEVNULL)
         if self.drive("wait", str(timeout * 1000)).returncode != 0:
