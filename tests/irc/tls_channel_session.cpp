@@ -210,6 +210,7 @@ TEST_CASE("a refused certificate gives its reason and its fingerprint") {
         TlsClient client(PortOf(("ZELTO_TLS_" + server + "_PORT").c_str()));
         TlsHandshakeResult result = client.Handshake();
         REQUIRE(result.failure == TlsFailure::CertificateRefused);
+        CAPTURE(result.certificate.status);
         CHECK_FALSE(result.certificate.accepted);
         CHECK(result.certificate.problem == c.problem);
         CHECK(result.certificate.status != 0);
