@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth xdotool imagemagick
           doctest-dev ninja-build cmake g++ clang libclang-rt-14-dev ngircd inspircd atheme-services
-          weechat-headless irssi python3 x11-utils locales fonts-symbola
+          weechat-headless irssi python3 x11-utils x11-xserver-utils locales fonts-symbola
           openssl libgnutls30)
 missing=()
 for p in "${packages[@]}"; do
