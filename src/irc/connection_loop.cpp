@@ -42,9 +42,6 @@ int IrcConnection::ReceiveLoop() {
     HANDLE waits[] = {stopEvent.get(), transport.Event(), queuedEvent.get()};
     bool alive = connected;
     while (alive && connected) {
-        // Taken before anything is written or read: whatever the socket says
-        // from here on wakes the next wait.
-        transport.TakeEvents();
         bool moreToRead = false;
         alive = WriteReady() && ReadAvailable(moreToRead) && WatchLink();
         ReportIgnoredRequests();
@@ -87,6 +84,7 @@ bool IrcConnection::ReadAvailable(bool& more) {
         SplitLines(buffer, static_cast<std::size_t>(received));
         // Answers to what was read (a PONG) go out before the next read.
         if (!connected || !WriteReady()) return false;
+        if (!transport.MayHoldMore(received, RECEIVE_CHUNK)) return true;
     }
     more = true;
     return true;

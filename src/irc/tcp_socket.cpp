@@ -11,7 +11,9 @@ bool StartWinsock() {
     return started;
 }
 
-TcpSocket::TcpSocket() : event(WSACreateEvent()) {}
+// Auto-reset: the wait that wakes takes the signal with it, so whatever the
+// socket says from then on wakes the next wait, without a call to take it.
+TcpSocket::TcpSocket() : event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
 bool TcpSocket::Open(std::uint32_t address, std::uint16_t port, HANDLE stop) {
     if (IsOpen() || !event || !StartWinsock()) return false;
@@ -64,12 +66,6 @@ int TcpSocket::Receive(char* buffer, int capacity) {
     int received = ::recv(static_cast<SOCKET>(handle), buffer, capacity, 0);
     if (received != SOCKET_ERROR) return received;
     return WSAGetLastError() == WSAEWOULDBLOCK ? WOULD_BLOCK : -1;
-}
-
-long TcpSocket::TakeEvents() {
-    WSANETWORKEVENTS happened{};
-    if (!IsOpen() || WSAEnumNetworkEvents(static_cast<SOCKET>(handle), event.get(), &happened) != 0) return FD_CLOSE;
-    return happened.lNetworkEvents;
 }
 
 void TcpSocket::Close() {

@@ -33,10 +33,10 @@ public:
     // -1 on an error.
     int Receive(char* buffer, int capacity);
     // Signalled when there is something to read or room to write again, and
-    // when the peer closed. Reset by TakeEvents.
+    // when the peer closed; a wait that wakes on it resets it. A read that
+    // leaves bytes behind, or a send that was refused, has it signalled again
+    // when there is something to read or room to write.
     HANDLE Event() const { return event.get(); }
-    // What happened since the last call (FD_READ, FD_WRITE, FD_CLOSE bits).
-    long TakeEvents();
     void Close();
 
 private:

@@ -190,14 +190,13 @@ TlsChannel::Read TlsChannel::ReadWaiting() {
     }
 }
 
-// Data: the socket has something to say (its events are taken, so the next
-// wait sees only what happens after).
+// Data: the socket has something to say (the wait took its signal, so the
+// next wait sees only what happens after).
 TlsChannel::Read TlsChannel::WaitForSocket() {
     HANDLE waits[] = {socket.Event(), stop};
     DWORD woken = WaitForMultipleObjects(stop ? 2 : 1, waits, FALSE, deadline.Remaining());
     if (woken == WAIT_TIMEOUT) return Read::TimedOut;
     if (woken != WAIT_OBJECT_0) return Read::Stopped;
-    socket.TakeEvents();
     return Read::Data;
 }
 

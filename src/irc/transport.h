@@ -35,7 +35,11 @@ public:
     // TcpSocket::WOULD_BLOCK when nothing (whole) is there yet; -1 on an error.
     int Receive(char* buffer, int capacity);
     HANDLE Event() const { return socket.Event(); }
-    long TakeEvents() { return socket.TakeEvents(); }
+    // Whether a Receive that gave `received` of `capacity` bytes may have
+    // left more to read now: through TLS the channel may hold decrypted
+    // bytes already; from the socket itself only a full read can have, and
+    // anything that comes later signals Event.
+    bool MayHoldMore(int received, int capacity) const { return secured || received >= capacity; }
     // Through TLS, close_notify goes first when the socket takes it now.
     void Close();
 

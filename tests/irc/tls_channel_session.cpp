@@ -68,9 +68,7 @@ struct TlsClient {
 
     // Until the socket has news; false when none came in time.
     bool WaitForSocket(DWORD timeoutMs = WAIT_MS) {
-        if (WaitForSingleObject(socket.Event(), timeoutMs) != WAIT_OBJECT_0) return false;
-        socket.TakeEvents();
-        return true;
+        return WaitForSingleObject(socket.Event(), timeoutMs) == WAIT_OBJECT_0;
     }
 
     bool Send(const std::string& bytes) {
