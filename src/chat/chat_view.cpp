@@ -19,6 +19,8 @@ void ChatTabs::CreateView(ChatTab& tab, HWND parent, const RECT& area) {
                                area.bottom - area.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tab.view) MessageBoxW(nullptr, L"Unable to create HTML control", L"Error", MB_OK);
     tab.viewPane = tab.view ? GetWindow(tab.view, GW_CHILD) : nullptr;
+    // A line comes as an append and a scroll to the end: drawn once, after both.
+    if (tab.view) SendMessageW(tab.view, VIEWER_DRAW_ON_REQUEST, TRUE, 0);
 }
 
 void ChatTabs::ResetDocument(ChatTab& tab) {
@@ -49,6 +51,7 @@ bool ChatTabs::AppendLine(const std::wstring& name, const std::wstring& html) {
     AppendHtml(tab, html);
     if (tab.active) {
         if (owner->AutoScrollOn()) ScrollToEnd(tab);
+        SendMessageW(tab.view, VIEWER_DRAW_CHANGES, 0, 0);
     } else if (!tab.unread) {
         tab.unread = true;
         RedrawStrip();

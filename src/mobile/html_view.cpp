@@ -2,21 +2,32 @@
 
 #include <algorithm>
 
-HtmlView::HtmlView(HWND pane) : pane_(pane) {
+#include "base/scoped_handles.h"
+
+namespace {
+
+RECT Intersection(const RECT& a, const RECT& b) {
+    RECT both = {};
+    IntersectRect(&both, &a, &b);
+    return both;
+}
+
+}  // namespace
+
+HtmlView::HtmlView(HWND pane) : pane_(pane), barWidth_(GetSystemMetrics(SM_CXVSCROLL)) {
     RECT client = {};
     GetClientRect(pane_, &client);
     viewWidth_ = client.right;
     viewHeight_ = client.bottom;
-    layout_.Reset(viewWidth_ - 2 * MARGIN);
+    layout_.Reset(TextWidth() - 2 * MARGIN);
 }
 
 void HtmlView::Clear() {
     document_.Clear();
     fonts_.ForgetStyles();
-    layout_.Reset(viewWidth_ - 2 * MARGIN);
+    layout_.Reset(TextWidth() - 2 * MARGIN);
     scrollY_ = 0;
     selectedLink_ = -1;
-    UpdateScrollBar();
     InvalidateAll();
 }
 
@@ -32,27 +43,24 @@ void HtmlView::Append(const std::wstring& text, bool asHtml) {
     document_.Append(text, asHtml);
     // Markup without text ("<span></span>") shows nothing new: nothing to draw.
     if (document_.Content().size() == before) return;
-    textGrew_ = true;
     layout_.Extend(document_, fonts_);
-    UpdateScrollBar();
     if (pendingTop_ >= pendingBottom_) pendingTop_ = changedFrom;
     pendingTop_ = std::min(pendingTop_, changedFrom);
     pendingBottom_ = std::max(pendingBottom_, layout_.TotalHeight());
-    ScheduleFrame();
+    ScheduleFrame(drawOnRequest_);
 }
 
 void HtmlView::Resize(int width, int height) {
     bool widthChanged = width != viewWidth_;
     viewWidth_ = width;
     viewHeight_ = height;
-    barNow_ = true;
     if (widthChanged) Relayout();
     ScrollTo(scrollY_);
-    UpdateScrollBar();
+    InvalidateAll();
 }
 
 void HtmlView::Relayout() {
-    layout_.Reset(viewWidth_ - 2 * MARGIN);
+    layout_.Reset(TextWidth() - 2 * MARGIN);
     layout_.Extend(document_, fonts_);
     InvalidateAll();
 }
@@ -66,14 +74,23 @@ PaintView HtmlView::PaintAt(HDC dc, const RECT& clip, int scrollY) const {
     return view;
 }
 
+// The text within clip and the scroll bar beside it, as at scrollY.
+void HtmlView::PaintAll(HDC dc, const RECT& clip, int scrollY) {
+    RECT text = Intersection(clip, RECT{0, 0, TextWidth(), viewHeight_});
+    if (!IsRectEmpty(&text)) PaintHtml(PaintAt(dc, text, scrollY), document_, layout_, fonts_);
+    RECT strip = BarStrip();
+    RECT barPart = Intersection(clip, strip);
+    if (!IsRectEmpty(&barPart))
+        PaintScrollBar(dc, strip, ThumbOf(ScrollExtent{layout_.TotalHeight(), viewHeight_, scrollY}, viewHeight_));
+}
+
 void HtmlView::Paint(HDC dc, const RECT& clip) {
-    PaintHtml(PaintAt(dc, clip, shownY_), document_, layout_, fonts_);
+    PaintAll(dc, clip, shownY_);
 }
 
 void HtmlView::PaintCurrent(HDC dc, const RECT& clip) {
-    PaintHtml(PaintAt(dc, clip, scrollY_), document_, layout_, fonts_);
+    PaintAll(dc, clip, scrollY_);
 }
-
 // The link under a point of the pane (what the screen shows there), -1 for none.
 int HtmlView::LinkAt(int x, int y) {
     int documentY = y + shownY_;
@@ -172,28 +189,49 @@ void HtmlView::Scroll(Step step) {
     }
 }
 
-void HtmlView::ScrollToThumb() {
-    SCROLLINFO info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_TRACKPOS;
-    if (GetScrollInfo(pane_, SB_VERT, &info)) ScrollTo(info.nTrackPos);
-}
-
 void HtmlView::ScrollTo(int y) {
     int target = std::clamp(y, 0, MaxScroll());
     if (target == scrollY_) return;
-    if (target != MaxScroll()) barNow_ = true;  // following the end is part of the text coming in
     scrollY_ = target;
-    GiveScrollBar(ScrollBarState());  // whoever scrolls reads the new position back at once
     ScheduleFrame();
+}
+
+SCROLLINFO HtmlView::ScrollState() const {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    info.nMax = std::max(0, layout_.TotalHeight() - 1);
+    info.nPage = static_cast<UINT>(std::max(0, viewHeight_));
+    info.nPos = scrollY_;
+    info.nTrackPos = scrollY_;
+    return info;
+}
+
+bool HtmlView::Press(int x, int y) {
+    if (x < TextWidth()) {
+        FollowLinkAt(x, y);
+        return false;
+    }
+    BarThumb thumb = ThumbOf(Extent(), viewHeight_);
+    if (!thumb.Shown()) return false;
+    if (y < thumb.top) Scroll(Step::PageUp);
+    else if (y >= thumb.bottom) Scroll(Step::PageDown);
+    else grabOffset_ = y - thumb.top;
+    return grabOffset_ >= 0;
+}
+
+void HtmlView::DragThumb(int y) {
+    if (grabOffset_ >= 0) ScrollTo(PositionForThumbTop(Extent(), viewHeight_, y - grabOffset_));
 }
 
 // After a quiet spell the frame comes with the next paint, which a pixel of
 // the pane marked for painting brings as soon as the thread is back in its
 // loop (a timer would cost three more calls to the window server: set, fire,
-// kill); within FRAME_MS of the last frame it waits for the rest of the
-// interval. A hidden view schedules nothing: showing it paints it whole.
-void HtmlView::ScheduleFrame() {
+// kill), or, for text that came in, with the owner's request in a view that
+// draws on request; within
+// FRAME_MS of the last frame it waits for the rest of the interval. A hidden
+// view schedules nothing: showing it paints it whole.
+void HtmlView::ScheduleFrame(bool onRequest) {
     if (frameDue_) return;  // the frame already due covers this change too
     if (!IsWindowVisible(pane_)) {
         ForgetScreen();
@@ -201,9 +239,10 @@ void HtmlView::ScheduleFrame() {
     }
     DWORD sinceLast = GetTickCount() - lastFrame_;
     if (sinceLast >= FRAME_MS && viewWidth_ > 0 && viewHeight_ > 0) {
+        frameDue_ = true;
+        if (onRequest) return;
         RECT corner = {0, 0, 1, 1};
         InvalidateRect(pane_, &corner, FALSE);
-        frameDue_ = true;
         return;
     }
     UINT wait = sinceLast >= FRAME_MS ? USER_TIMER_MINIMUM : FRAME_MS - sinceLast;
@@ -217,14 +256,84 @@ void HtmlView::DrawDueFrame() {
     if (frameDue_) DrawFrame();
 }
 
-void HtmlView::DrawFrame() {
+void HtmlView::DrawRequestedFrame() {
+    if (frameDue_ && !frameTimer_) DrawFrame();
+}
+
+void HtmlView::PrepareForPaint() {
+    if (!frameDue_) return;
+    EndFrame();
+    InvalidateChanges();
+}
+
+void HtmlView::EndFrame() {
     if (frameTimer_) KillTimer(pane_, FRAME_TIMER);
     frameDue_ = frameTimer_ = false;
     lastFrame_ = GetTickCount();
-    UpdateScreen();
-    GiveScrollBar(ScrollBarState());
-    RedrawChangedScrollBar();
-    textGrew_ = barNow_ = false;
+}
+
+// Draws what changed since the last frame straight into the pane: the text
+// moved by the scroll, the parts of the document that changed, the thumb.
+// While a part of the pane waits for its paint anyway, the frame is left to
+// that paint: moving the pixels on screen would move that part's stale
+// pixels out of it.
+void HtmlView::DrawFrame() {
+    EndFrame();
+    if (GetUpdateRect(pane_, nullptr, FALSE)) {
+        InvalidateChanges();
+        return;
+    }
+    ScopedWindowDC dc(pane_);
+    if (!dc.get()) return;
+    ScrollShownText(dc.get());
+    PaintText(dc.get(), RECT{0, pendingTop_ - scrollY_, TextWidth(), pendingBottom_ - scrollY_});
+    pendingTop_ = pendingBottom_ = 0;
+    BarThumb thumb = ThumbOf(Extent(), viewHeight_);
+    if (thumb != shownThumb_) PaintScrollBar(dc.get(), BarStrip(), thumb);
+    shownThumb_ = thumb;
+}
+
+// Moves the text on screen to the scroll position and draws what comes into view.
+void HtmlView::ScrollShownText(HDC dc) {
+    int delta = shownY_ - scrollY_;
+    if (delta == 0) return;
+    shownY_ = scrollY_;
+    RECT text = {0, 0, TextWidth(), viewHeight_};
+    HRGN uncovered = std::abs(delta) < viewHeight_ ? CreateRectRgn(0, 0, 0, 0) : nullptr;
+    RECT exposed = text;
+    if (uncovered && ScrollDC(dc, 0, delta, &text, &text, uncovered, nullptr)) GetRgnBox(uncovered, &exposed);
+    PaintText(dc, exposed);
+    if (uncovered) DeleteObject(uncovered);
+}
+
+// Marks what changed since the last frame for the next paint: the text moved
+// by the scroll (the window moves its waiting parts with it), the parts of the
+// document that changed, the scroll bar when its thumb moved.
+void HtmlView::InvalidateChanges() {
+    int delta = shownY_ - scrollY_;
+    shownY_ = scrollY_;
+    RECT text = {0, 0, TextWidth(), viewHeight_};
+    if (delta != 0 && std::abs(delta) < viewHeight_)
+        ScrollWindowEx(pane_, 0, delta, &text, &text, nullptr, nullptr, SW_INVALIDATE);
+    else if (delta != 0)
+        InvalidateRect(pane_, &text, FALSE);
+    RECT changed = Intersection(text, RECT{0, pendingTop_ - scrollY_, TextWidth(), pendingBottom_ - scrollY_});
+    if (!IsRectEmpty(&changed)) InvalidateRect(pane_, &changed, FALSE);
+    pendingTop_ = pendingBottom_ = 0;
+    BarThumb thumb = ThumbOf(Extent(), viewHeight_);
+    RECT strip = BarStrip();
+    if (thumb != shownThumb_) InvalidateRect(pane_, &strip, FALSE);
+    shownThumb_ = thumb;
+}
+
+// Draws the text of the area as the pane shows it now, and nothing outside it.
+void HtmlView::PaintText(HDC dc, RECT area) {
+    area = Intersection(area, RECT{0, 0, TextWidth(), viewHeight_});
+    if (IsRectEmpty(&area)) return;
+    SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    PaintHtml(PaintAt(dc, area, shownY_), document_, layout_, fonts_);
+    RestoreDC(dc, -1);
 }
 
 // Everything on screen is redrawn at the next paint, at whatever shownY_ is
@@ -238,86 +347,8 @@ void HtmlView::InvalidateAll() {
 // it: it shows the document where it stands then, not where it stood before.
 void HtmlView::ForgetScreen() {
     shownY_ = scrollY_;
+    shownThumb_ = ThumbOf(Extent(), viewHeight_);
     pendingTop_ = pendingBottom_ = 0;
-}
-
-void HtmlView::UpdateScreen() {
-    int delta = shownY_ - scrollY_;
-    shownY_ = scrollY_;
-    if (delta != 0 && std::abs(delta) < viewHeight_)
-        ScrollWindowEx(pane_, 0, delta, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-    else if (delta != 0)
-        InvalidateRect(pane_, nullptr, FALSE);
-    RECT changed = {0, pendingTop_ - scrollY_, viewWidth_, pendingBottom_ - scrollY_};
-    if (changed.bottom > changed.top && changed.bottom > 0 && changed.top < viewHeight_)
-        InvalidateRect(pane_, &changed, FALSE);
-    pendingTop_ = pendingBottom_ = 0;
-}
-
-SCROLLINFO HtmlView::ScrollBarState() const {
-    SCROLLINFO info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
-    info.nMax = std::max(0, layout_.TotalHeight() - 1);
-    info.nPage = static_cast<UINT>(std::max(0, viewHeight_));
-    info.nPos = scrollY_;
-    return info;
-}
-
-// The bar is greyed out while the whole document fits in the view.
-bool HtmlView::BarDisabledFor(const SCROLLINFO& info) {
-    return info.nMax <= std::max(static_cast<int>(info.nPage) - 1, 0);
-}
-
-void HtmlView::UpdateScrollBar() {
-    // The bar's state follows the text at once; drawing it costs far more than
-    // a line of text, so its picture waits for the frame. Greying it out or
-    // back is drawn at once, so that change waits for the frame too: a
-    // document reset in a flood fills the view again long before.
-    ScheduleFrame();
-    SCROLLINFO info = ScrollBarState();
-    if (frameDue_ && BarDisabledFor(info) != barDisabled_) return;
-    GiveScrollBar(info);
-}
-
-void HtmlView::GiveScrollBar(const SCROLLINFO& info) {
-    bool disabled = BarDisabledFor(info);
-    SetScrollInfo(pane_, SB_VERT, &info, FALSE);
-    if (disabled != barDisabled_) drawnBar_ = CurrentBarPicture();  // drawn at once, thumb and all
-    barDisabled_ = disabled;
-}
-
-HtmlView::BarPicture HtmlView::CurrentBarPicture() const {
-    SCROLLBARINFO bar = {};
-    bar.cbSize = sizeof(bar);
-    if (!GetScrollBarInfo(pane_, OBJID_VSCROLL, &bar)) return BarPicture{};
-    return BarPicture{bar.xyThumbTop, bar.xyThumbBottom, bar.rgstate[0]};
-}
-
-void HtmlView::RedrawChangedScrollBar() {
-    BarPicture picture = CurrentBarPicture();
-    if (picture == drawnBar_) return;
-    DWORD sinceDrawn = GetTickCount() - lastBarDraw_;
-    if (textGrew_ && !barNow_ && sinceDrawn < BAR_SETTLE_MS) {
-        if (!barTimer_ && SetTimer(pane_, BAR_TIMER, BAR_SETTLE_MS - sinceDrawn, nullptr)) barTimer_ = true;
-        if (barTimer_) return;
-    }
-    DrawBar(picture);
-}
-
-void HtmlView::DrawSettledBar() {
-    KillTimer(pane_, BAR_TIMER);
-    barTimer_ = false;
-    BarPicture picture = CurrentBarPicture();
-    if (picture != drawnBar_) DrawBar(picture);
-}
-
-void HtmlView::DrawBar(const BarPicture& picture) {
-    if (barTimer_) KillTimer(pane_, BAR_TIMER);
-    barTimer_ = false;
-    drawnBar_ = picture;
-    lastBarDraw_ = GetTickCount();
-    SendMessageW(pane_, WM_NCPAINT, 1, 0);
 }
 
 size_t HtmlView::TextLength() const {

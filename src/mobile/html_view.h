@@ -1,23 +1,25 @@
 #pragma once
 // The state behind one viewer window: its document, the lines laid out to the
-// inner window's width, the fonts and the scroll position.
-// The document, the layout, the scroll position and the scroll bar's state
-// change at once; the pixels and the scroll bar's picture follow in frames, at
-// most one every FRAME_MS, so a flood of lines that each scroll to the end
-// costs one scroll and one paint per frame, not one per line. The first change
-// after a quiet spell is drawn at once; a hidden view draws nothing until it is
-// shown. The scroll bar is drawn again only when its picture changed; a change
-// that only new text brought (the thumb shrinking by a pixel as a line comes
-// in) waits until BAR_SETTLE_MS after the bar's last drawing, since drawing
-// the bar costs many times a line.
+// width left of the scroll bar, the fonts and the scroll position.
+// The document, the layout and the scroll position change at once; the pixels
+// (text and scroll bar, which the view draws itself at the pane's right edge)
+// follow in frames, at most one every FRAME_MS, so a flood of lines that each
+// scroll to the end costs one scroll and one paint per frame, not one per
+// line. A frame draws straight into the pane: only what changed, the text
+// moved up by a scroll. The first change after a quiet spell is drawn once the
+// thread is back in its loop (the next paint), or, in a view that draws on
+// request, when its owner asks (after the last change of what came in); a
+// hidden view draws nothing until it is shown.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "mobile/html_document.h"
 #include "mobile/html_fonts.h"
 #include "mobile/html_layout.h"
 #include "mobile/html_painter.h"
+#include "mobile/view_scroll_bar.h"
 
 class HtmlView {
 public:
@@ -37,8 +39,17 @@ public:
     enum class Step { LineUp, LineDown, PageUp, PageDown, Top, Bottom };
     void Scroll(Step step);
     void ScrollTo(int y);
-    void ScrollToThumb();  // follows the scroll bar's thumb while it is dragged
     int ScrollY() const { return scrollY_; }
+    // The bar's state as a scroll bar control gives it (SIF_ALL).
+    SCROLLINFO ScrollState() const;
+
+    // A press of the pointer at a point of the pane: above or below the thumb
+    // it scrolls a page; on the thumb it takes the thumb, which then follows
+    // DragThumb until ReleaseThumb (true: the caller captures the pointer);
+    // on the text it follows a link there.
+    bool Press(int x, int y);
+    void DragThumb(int y);
+    void ReleaseThumb() { grabOffset_ = -1; }
 
     // The visible text, "\r\n" for each line break.
     size_t TextLength() const;
@@ -56,48 +67,40 @@ public:
     bool HasSelectedLink() const { return selectedLink_ >= 0; }
     bool HasLinks() const { return !document_.Links().empty(); }
 
-    // Brings the screen and the scroll bar's picture up to the document and
-    // the scroll position when a frame is due (FRAME_TIMER fired, or the pane
-    // is about to be painted).
+    // Brings the screen up to the document and the scroll position when a
+    // frame is due (FRAME_TIMER fired, or the pane is about to be painted).
     void DrawDueFrame();
-    // Draws the scroll bar if its picture is behind (BAR_TIMER fired).
-    void DrawSettledBar();
+    // In a view that draws on request, text that comes in after a quiet spell
+    // waits for DrawRequestedFrame instead of the next paint, with whatever
+    // else changed meanwhile; changes within FRAME_MS of the last frame still
+    // come with FRAME_TIMER.
+    void SetDrawOnRequest(bool onRequest) { drawOnRequest_ = onRequest; }
+    void DrawRequestedFrame();
+    // The pane is about to be painted: a frame that is due comes with the paint.
+    void PrepareForPaint();
 
     static constexpr int MARGIN = 2;
     static constexpr UINT_PTR FRAME_TIMER = 2;
     static constexpr UINT FRAME_MS = 40;
-    static constexpr UINT_PTR BAR_TIMER = 3;
-    static constexpr UINT BAR_SETTLE_MS = 3000;
 
 private:
-    // What the scroll bar shows: its thumb and its state bits.
-    struct BarPicture {
-        int thumbTop = 0;
-        int thumbBottom = 0;
-        DWORD state = 0;
-        bool operator==(const BarPicture& other) const {
-            return thumbTop == other.thumbTop && thumbBottom == other.thumbBottom && state == other.state;
-        }
-        bool operator!=(const BarPicture& other) const { return !(*this == other); }
-    };
-
     int MaxScroll() const;
-    SCROLLINFO ScrollBarState() const;
-    static bool BarDisabledFor(const SCROLLINFO& info);
-    void GiveScrollBar(const SCROLLINFO& info);
-    BarPicture CurrentBarPicture() const;
-    void RedrawChangedScrollBar();
-    void DrawBar(const BarPicture& picture);
+    int TextWidth() const { return std::max(0, viewWidth_ - barWidth_); }
+    RECT BarStrip() const { return RECT{TextWidth(), 0, viewWidth_, viewHeight_}; }
+    ScrollExtent Extent() const { return ScrollExtent{layout_.TotalHeight(), viewHeight_, scrollY_}; }
     int LineStep() const;
-    void UpdateScrollBar();
     void Relayout();
     int LinkAt(int x, int y);
     bool Follow(const LinkSpan& link);
     void ShowLine(size_t line);
     PaintView PaintAt(HDC dc, const RECT& clip, int scrollY) const;
-    void ScheduleFrame();
+    void PaintAll(HDC dc, const RECT& clip, int scrollY);
+    void ScheduleFrame(bool onRequest = false);
+    void EndFrame();
     void DrawFrame();
-    void UpdateScreen();
+    void ScrollShownText(HDC dc);
+    void PaintText(HDC dc, RECT area);
+    void InvalidateChanges();
     void ForgetScreen();
     void InvalidateAll();
 
@@ -105,24 +108,21 @@ private:
     HtmlDocument document_;
     HtmlFonts fonts_;
     HtmlLayout layout_;
-    int viewWidth_ = 0;
+    int barWidth_;
+    int viewWidth_ = 0;  // the pane's client area, scroll bar included
     int viewHeight_ = 0;
     int scrollY_ = 0;
     int selectedLink_ = -1;  // index into the document's links
-    bool barDisabled_ = false;  // as last given to the bar; a new bar is enabled
-    BarPicture drawnBar_;       // as last drawn by this view
-    DWORD lastBarDraw_ = 0;     // GetTickCount() then
-    bool barTimer_ = false;     // BAR_TIMER is running
-    // Since the last frame: text came in (a reset in a flood included); the
-    // bar must follow at once (a new size, a scroll to another place than the end).
-    bool textGrew_ = false;
-    bool barNow_ = false;
-    // What the pane's pixels show: the document scrolled to shownY_. Parts of
-    // the document that changed since, in document y, are pending.
+    int grabOffset_ = -1;    // while the thumb is dragged: the pointer's distance from its top
+    // What the pane's pixels show: the document scrolled to shownY_ and the
+    // thumb at shownThumb_. Parts of the document that changed since, in
+    // document y, are pending.
     int shownY_ = 0;
+    BarThumb shownThumb_;
     int pendingTop_ = 0;
     int pendingBottom_ = 0;
-    bool frameDue_ = false;    // FRAME_TIMER, or the paint when the view is shown, will draw the next frame
+    bool drawOnRequest_ = false;
+    bool frameDue_ = false;    // FRAME_TIMER, the next paint or the owner's request will draw the next frame
     bool frameTimer_ = false;  // FRAME_TIMER is running
     DWORD lastFrame_ = 0;      // GetTickCount() when the last frame was drawn
 };

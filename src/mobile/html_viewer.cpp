@@ -32,8 +32,12 @@ private:
     LRESULT OnTimer(WPARAM timer, LPARAM lParam);
     LRESULT OnGetDialogCode(WPARAM, LPARAM message);
     LRESULT OnLButtonDown(WPARAM, LPARAM lParam);
+    LRESULT OnMouseMove(WPARAM, LPARAM lParam);
+    LRESULT OnLButtonUp(WPARAM, LPARAM);
+    LRESULT OnCaptureChanged(WPARAM, LPARAM);
+    LRESULT OnGetScrollInfo(WPARAM, LPARAM info);
 
-    // The view needs the pane's scroll bar, so it comes to life with WM_CREATE.
+    // The view needs the pane's size, so it comes to life with WM_CREATE.
     std::optional<HtmlView> view_;
 };
 
@@ -49,6 +53,10 @@ const ViewerPane::Route ViewerPane::MESSAGE_MAP[] = {
     {WM_TIMER, &ViewerPane::OnTimer},
     {WM_GETDLGCODE, &ViewerPane::OnGetDialogCode},
     {WM_LBUTTONDOWN, &ViewerPane::OnLButtonDown},
+    {WM_MOUSEMOVE, &ViewerPane::OnMouseMove},
+    {WM_LBUTTONUP, &ViewerPane::OnLButtonUp},
+    {WM_CAPTURECHANGED, &ViewerPane::OnCaptureChanged},
+    {SBM_GETSCROLLINFO, &ViewerPane::OnGetScrollInfo},
 };
 
 LRESULT ViewerPane::OnCreate(WPARAM, LPARAM) {
@@ -57,7 +65,7 @@ LRESULT ViewerPane::OnCreate(WPARAM, LPARAM) {
 }
 
 LRESULT ViewerPane::OnPaint(WPARAM, LPARAM) {
-    view_->DrawDueFrame();
+    view_->PrepareForPaint();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (dc) view_->Paint(dc, paint.rcPaint);
@@ -86,7 +94,7 @@ LRESULT ViewerPane::OnVScroll(WPARAM wParam, LPARAM) {
     case SB_TOP: view_->Scroll(HtmlView::Step::Top); break;
     case SB_BOTTOM: view_->Scroll(HtmlView::Step::Bottom); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: view_->ScrollToThumb(); break;
+    case SB_THUMBPOSITION: view_->ScrollTo(HIWORD(wParam)); break;
     }
     return 0;
 }
@@ -121,8 +129,33 @@ LRESULT ViewerPane::OnGetDialogCode(WPARAM, LPARAM message) {
 }
 
 LRESULT ViewerPane::OnLButtonDown(WPARAM, LPARAM lParam) {
-    view_->FollowLinkAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (view_->Press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))) SetCapture(window);
     return 0;
+}
+
+LRESULT ViewerPane::OnMouseMove(WPARAM, LPARAM lParam) {
+    if (GetCapture() == window) view_->DragThumb(static_cast<short>(HIWORD(lParam)));
+    return 0;
+}
+
+LRESULT ViewerPane::OnLButtonUp(WPARAM, LPARAM) {
+    if (GetCapture() == window) ReleaseCapture();
+    return 0;
+}
+
+LRESULT ViewerPane::OnCaptureChanged(WPARAM, LPARAM) {
+    view_->ReleaseThumb();
+    return 0;
+}
+
+// The pane answers as its scroll bar would, for automation and tests.
+LRESULT ViewerPane::OnGetScrollInfo(WPARAM, LPARAM info) {
+    auto* wanted = reinterpret_cast<SCROLLINFO*>(info);
+    if (!wanted || wanted->cbSize != sizeof(SCROLLINFO)) return FALSE;
+    UINT mask = wanted->fMask;
+    *wanted = view_->ScrollState();
+    wanted->fMask = mask;
+    return TRUE;
 }
 
 LRESULT ViewerPane::OnMouseWheel(WPARAM wParam, LPARAM) {
@@ -135,7 +168,6 @@ LRESULT ViewerPane::OnMouseWheel(WPARAM wParam, LPARAM) {
 LRESULT ViewerPane::OnTimer(WPARAM timer, LPARAM lParam) {
     switch (timer) {
     case HtmlView::FRAME_TIMER: view_->DrawDueFrame(); return 0;
-    case HtmlView::BAR_TIMER: view_->DrawSettledBar(); return 0;
     default: return DefaultHandling(WM_TIMER, timer, lParam);
     }
 }
@@ -156,6 +188,8 @@ private:
     LRESULT OnGetTextLength(WPARAM, LPARAM);
     LRESULT OnGetText(WPARAM capacity, LPARAM buffer);
     LRESULT OnGetTitle(WPARAM capacity, LPARAM buffer);
+    LRESULT OnDrawOnRequest(WPARAM onRequest, LPARAM);
+    LRESULT OnDrawChanges(WPARAM, LPARAM);
     LRESULT OnSize(WPARAM, LPARAM lParam);
     LRESULT OnSetFocus(WPARAM, LPARAM);
 
@@ -175,6 +209,8 @@ const Viewer::Route Viewer::MESSAGE_MAP[] = {
     {WM_GETTEXTLENGTH, &Viewer::OnGetTextLength},
     {WM_GETTEXT, &Viewer::OnGetText},
     {VIEWER_GET_TITLE, &Viewer::OnGetTitle},
+    {VIEWER_DRAW_ON_REQUEST, &Viewer::OnDrawOnRequest},
+    {VIEWER_DRAW_CHANGES, &Viewer::OnDrawChanges},
     {WM_SIZE, &Viewer::OnSize},
     {WM_SETFOCUS, &Viewer::OnSetFocus},
 };
@@ -189,7 +225,7 @@ HtmlView* Viewer::View() const {
 LRESULT Viewer::OnCreate(WPARAM, LPARAM) {
     RECT client = {};
     GetClientRect(window, &client);
-    pane_ = CreateWindowExW(0, PANE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, client.right,
+    pane_ = CreateWindowExW(0, PANE_CLASS, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
                             client.bottom, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     return pane_ ? 0 : -1;
 }
@@ -229,6 +265,16 @@ LRESULT Viewer::OnGetTitle(WPARAM capacity, LPARAM buffer) {
     return static_cast<LRESULT>(length);
 }
 
+LRESULT Viewer::OnDrawOnRequest(WPARAM onRequest, LPARAM) {
+    if (HtmlView* view = View()) view->SetDrawOnRequest(onRequest != 0);
+    return 0;
+}
+
+LRESULT Viewer::OnDrawChanges(WPARAM, LPARAM) {
+    if (HtmlView* view = View()) view->DrawRequestedFrame();
+    return 0;
+}
+
 LRESULT Viewer::OnSize(WPARAM, LPARAM lParam) {
     MoveWindow(pane_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
     return 0;
@@ -247,6 +293,10 @@ bool RegisterIn(HINSTANCE instance, WNDCLASSW windowClass) {
 }  // namespace
 
 bool InitHTMLControl(HINSTANCE instance) {
-    return RegisterIn(instance, ViewerPane::WindowClass(PANE_CLASS)) &&
+    // The pane draws its frames through its own device context, kept with
+    // the window instead of fetched for every frame.
+    WNDCLASSW pane = ViewerPane::WindowClass(PANE_CLASS);
+    pane.style |= CS_OWNDC;
+    return RegisterIn(instance, pane) &&
            RegisterIn(instance, Viewer::WindowClass(VIEWER_CLASS));
 }

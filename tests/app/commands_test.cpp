@@ -62,12 +62,17 @@ TEST_CASE("up and down scroll the selected tab's chat by one step") {
     window.Pump(0);
     HWND inner = GetWindow(window->tabs.CurrentView(), GW_CHILD);
     SendMessageW(inner, WM_KEYDOWN, VK_END, 0);
-    int bottom = GetScrollPos(inner, SB_VERT);
+    auto position = [inner] {
+        SCROLLINFO state = {sizeof(state), SIF_POS};
+        SendMessageW(inner, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&state));
+        return state.nPos;
+    };
+    int bottom = position();
     REQUIRE(bottom > 0);
     window.Command(ID_KEY_UP);
-    CHECK(GetScrollPos(inner, SB_VERT) < bottom);
+    CHECK(position() < bottom);
     window.Command(ID_KEY_DOWN);
-    CHECK(GetScrollPos(inner, SB_VERT) == bottom);
+    CHECK(position() == bottom);
 }
 
 TEST_CASE("the text commands are inserted at the caret in place of the selection, undoably") {

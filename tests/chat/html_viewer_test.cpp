@@ -48,7 +48,6 @@ TEST_CASE("the viewer shows the visible text, one line per line break") {
     CHECK(InitHTMLControl(GetModuleHandleW(nullptr)));  // a second call is harmless
     HWND pane = PaneOf(viewer.window);
     REQUIRE(pane);
-    CHECK((GetWindowLongW(pane, GWL_STYLE) & WS_VSCROLL) != 0);
     Append(viewer.window, L"<span class=\"nick\">bob&nbsp;</span><span class=\"time\">(12:00)</span>:<br>a &lt;<spot/>b<br>");
     Append(viewer.window, L"<span class=\"info\">* x</span><br>");
     CHECK(ViewText(viewer.window) == L"bob (12:00):\r\na <b\r\n* x\r\n");

@@ -63,13 +63,32 @@ TEST_CASE("the screen catches up with the document and the scroll position withi
         Burst(view);
         CHECK(ScreenIsCurrent(view));
     }
-    SUBCASE("lines now and then, each after a quiet spell; the bar within its settling time") {
+    SUBCASE("lines now and then, each after a quiet spell") {
         for (int n = 0; n < 12; ++n) {
             Sleep(HtmlView::FRAME_MS + 10);
             ArriveAndFollow(view, n);
             PumpMessages();
         }
-        Sleep(HtmlView::BAR_SETTLE_MS);
+        CHECK(ScreenIsCurrent(view));
+    }
+    SUBCASE("lines now and then in a view that draws on request, each drawn when asked") {
+        SendMessageW(view, VIEWER_DRAW_ON_REQUEST, TRUE, 0);
+        for (int n = 0; n < 12; ++n) {
+            Sleep(HtmlView::FRAME_MS + 10);
+            ArriveAndFollow(view, n);
+            SendMessageW(view, VIEWER_DRAW_CHANGES, 0, 0);
+            CAPTURE(n);
+            CHECK(ScreenIsCurrent(view));
+        }
+    }
+    SUBCASE("a part of the pane waiting for its paint when a line scrolls the view") {
+        SendMessageW(view, VIEWER_DRAW_ON_REQUEST, TRUE, 0);
+        Burst(view);
+        RECT part = {10, 10, 60, 30};
+        InvalidateRect(PaneOf(view), &part, FALSE);
+        Sleep(HtmlView::FRAME_MS + 10);
+        ArriveAndFollow(view, 99);
+        SendMessageW(view, VIEWER_DRAW_CHANGES, 0, 0);
         PumpMessages();
         CHECK(ScreenIsCurrent(view));
     }

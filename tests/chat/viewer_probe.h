@@ -1,6 +1,7 @@
 #pragma once
 // A viewer window for a test, and reading it from outside, as automation
-// does: its text, its inner window's scroll state and its pixels.
+// does: its text, its inner window's scroll state (which it answers as its
+// scroll bar would) and its pixels.
 #include <doctest/doctest.h>
 #include <windows.h>
 
@@ -25,7 +26,7 @@ inline SCROLLINFO ScrollState(HWND view) {
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL;
-    GetScrollInfo(PaneOf(view), SB_VERT, &info);
+    SendMessageW(PaneOf(view), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
     return info;
 }
 
