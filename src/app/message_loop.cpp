@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "irc/event_hand_over.h"
+
 void MessageLoop::AddFilter(MessageFilter& filter) {
     filters_.push_back(&filter);
 }
@@ -20,11 +22,14 @@ bool MessageLoop::Filter(MSG& message) {
 int MessageLoop::Run() {
     MSG message;
     for (;;) {
-        BOOL result = GetMessageW(&message, nullptr, 0, 0);
-        if (result == 0) return static_cast<int>(message.wParam);
-        if (result == -1) continue;
-        if (Filter(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+            if (Filter(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        // After a handed event the wait itself tells whether messages came meanwhile.
+        while (WaitForMessageOrEvent()) {
+        }
     }
 }

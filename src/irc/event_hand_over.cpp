@@ -22,7 +22,8 @@ constexpr microseconds SPIN{200};
 // the queue and the wait on the slot would cost more than they save.
 constexpr milliseconds BURST_GAP{20};
 
-enum Slot : LONG { NOT_SERVING, WAITING, GIVEN };
+// IDLE: the window thread waits in its own loop for messages and for idleWake.
+enum Slot : LONG { NOT_SERVING, WAITING, GIVEN, IDLE };
 
 // What a sender hands over; written before the slot becomes GIVEN.
 struct Handed {
@@ -57,10 +58,16 @@ DWORD MillisecondsUntil(Clock::time_point deadline, Clock::time_point now) {
     return static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
 }
 
-// Waits while value still equals unchanged, spinning first; false when the
-// deadline passes first.
-bool WaitForChange(std::atomic<LONG>& value, LONG unchanged, Clock::time_point deadline) {
-    if (SeveralUsableProcessors()) {
+// Wakes the window thread waiting in its loop (auto-reset); lives as long as the process.
+HANDLE IdleWake() {
+    static const HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    return wake;
+}
+
+// Waits while value still equals unchanged, spinning first when asked; false
+// when the deadline passes first.
+bool WaitForChange(std::atomic<LONG>& value, LONG unchanged, Clock::time_point deadline, bool spin = true) {
+    if (spin && SeveralUsableProcessors()) {
         const auto spinEnd = Clock::now() + SPIN;
         while (value.load(std::memory_order_acquire) == unchanged) {
             if (Clock::now() >= spinEnd) break;
@@ -89,6 +96,27 @@ void HandleGiven() {
     WakeByAddressSingle(&handledCount);
 }
 
+// Handles handed events while they come close together, then leaves the
+// slot; called with the slot WAITING, under `serving`.
+void ServeBurst() {
+    auto nextQueueLook = Clock::now() + QUEUE_LOOK_INTERVAL;
+    while (WaitForChange(slot, WAITING, Clock::now() + IDLE_WAIT)) {
+        HandleGiven();
+        if (Clock::now() >= nextQueueLook) {
+            if (OtherMessagesWaiting()) break;
+            nextQueueLook = Clock::now() + QUEUE_LOOK_INTERVAL;
+        }
+    }
+}
+
+// True when this event follows the last one handled closely: a burst.
+bool InBurst() {
+    const auto now = Clock::now();
+    const bool burst = now - lastHandled < BURST_GAP;
+    lastHandled = now;
+    return burst;
+}
+
 // Leaves the slot; an event handed over in the same instant is handled first.
 void StopServing() {
     for (;;) {
@@ -105,31 +133,51 @@ bool TryHandEvent(HWND window, UINT eventMessage, IrcEvent& event) {
     handed.store(&given, std::memory_order_release);
     const LONG ticket = handledCount.load(std::memory_order_acquire);
     LONG expected = WAITING;
-    if (!slot.compare_exchange_strong(expected, GIVEN, std::memory_order_acq_rel)) return false;
-    WakeByAddressSingle(&slot);
-    WaitForChange(handledCount, ticket, Clock::time_point::max());
+    if (slot.compare_exchange_strong(expected, GIVEN, std::memory_order_acq_rel)) {
+        WakeByAddressSingle(&slot);
+        WaitForChange(handledCount, ticket, Clock::time_point::max());
+        return true;
+    }
+    // The window thread sleeps in its loop: waking it takes a while, which
+    // spinning would only burn.
+    if (expected != IDLE || !slot.compare_exchange_strong(expected, GIVEN, std::memory_order_acq_rel)) return false;
+    SetEvent(IdleWake());
+    WaitForChange(handledCount, ticket, Clock::time_point::max(), false);
     return true;
+}
+
+bool WaitForMessageOrEvent() {
+    HANDLE wake = IdleWake();
+    if (!wake || serving.exchange(true)) {
+        WaitMessage();
+        return false;
+    }
+    slot.store(IDLE, std::memory_order_release);
+    // Messages already in the queue, seen or not, end the wait at once.
+    MsgWaitForMultipleObjectsEx(1, &wake, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    LONG expected = IDLE;
+    const bool handed = !slot.compare_exchange_strong(expected, NOT_SERVING, std::memory_order_acq_rel);
+    if (handed) {
+        const bool burst = InBurst();
+        HandleGiven();
+        if (burst) ServeBurst();
+        StopServing();
+        lastHandled = Clock::now();
+    }
+    serving = false;
+    return handed;
 }
 
 void ServeHandedEvents() {
     if (!InSendMessage() || serving.exchange(true)) return;
-    const auto now = Clock::now();
-    const bool lone = now - lastHandled >= BURST_GAP;
-    lastHandled = now;
+    const bool lone = !InBurst();
     if (lone || OtherMessagesWaiting()) {
         serving = false;
         return;
     }
     ReplyMessage(0);
     slot.store(WAITING, std::memory_order_release);
-    auto nextQueueLook = Clock::now() + QUEUE_LOOK_INTERVAL;
-    while (WaitForChange(slot, WAITING, Clock::now() + IDLE_WAIT)) {
-        HandleGiven();
-        if (Clock::now() >= nextQueueLook) {
-            if (OtherMessagesWaiting()) break;
-            nextQueueLook = Clock::now() + QUEUE_LOOK_INTERVAL;
-        }
-    }
+    ServeBurst();
     StopServing();
     lastHandled = Clock::now();
     serving = false;

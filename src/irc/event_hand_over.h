@@ -1,6 +1,6 @@
 #pragma once
 // A shorter way for events from the connection thread to the window thread
-// while the window thread is busy taking them anyway. Each sent window message
+// while the window thread is busy taking them anyway, or idle in its loop. Each sent window message
 // costs several round trips to the window server under some platforms, which
 // caps a flood of lines far below what the view can show. After handling an
 // event sent from another thread, the window thread releases the sender and
@@ -28,3 +28,12 @@ bool TryHandEvent(HWND window, UINT eventMessage, IrcEvent& event);
 // a lone event (the previous call was a while ago): events come one by one
 // then, and the hand-over would only add work to each.
 void ServeHandedEvents();
+
+// Window thread, in its own message loop once no message waits: sleeps until
+// a message comes or the connection thread hands an event over, which it then
+// handles (each sent to its window from this thread) before returning true;
+// false when a message came. A lone event costs neither thread a window
+// message this way: a sender that finds the thread sleeping here hands the
+// event over and wakes it. Modal loops do not come here; events then go as
+// sent messages.
+bool WaitForMessageOrEvent();

@@ -274,12 +274,12 @@ void HtmlView::EndFrame() {
 
 // Draws what changed since the last frame straight into the pane: the text
 // moved by the scroll, the parts of the document that changed, the thumb.
-// While a part of the pane waits for its paint anyway, the frame is left to
-// that paint: moving the pixels on screen would move that part's stale
-// pixels out of it.
+// While a window of the thread waits for its paint (the pane, perhaps), the
+// frame is left to that paint: moving the pixels on screen would move the
+// pane's stale pixels out of the part to be painted.
 void HtmlView::DrawFrame() {
     EndFrame();
-    if (GetUpdateRect(pane_, nullptr, FALSE)) {
+    if (GetQueueStatus(QS_PAINT) & QS_PAINT) {
         InvalidateChanges();
         return;
     }
