@@ -25,7 +25,9 @@ struct Receiver {
     bool allOnWindowThread = true;
     bool senderAlwaysWaiting = true;
     bool serve = false;         // the window takes further events on its hand-over slot
-    int handedOver = 0;         // events that came through the slot, not as sent messages
+    bool idleLoop = false;      // the window thread waits in WaitForMessageOrEvent
+    int handedOver = 0;         // events that came through the slot while serving a sent one
+    int handedIdle = 0;         // events handed over while the thread slept in its loop
     std::atomic<int> returned[2] = {{-1}, {-1}};  // last sequence number whose delivery returned
 };
 
@@ -48,7 +50,9 @@ LRESULT CALLBACK ReceiverProcedure(HWND window, UINT message, WPARAM wParam, LPA
     }
     r.senderAlwaysWaiting &= r.returned[sender].load() == sequence - 1;
     r.order[sender].push_back(sequence);
-    if (InSendMessageEx(nullptr) & ISMEX_REPLIED) ++r.handedOver;
+    DWORD sent = InSendMessageEx(nullptr);
+    if (sent & ISMEX_REPLIED) ++r.handedOver;
+    if (sent == ISMEX_NOSEND) ++r.handedIdle;
     --r.depth;
     if (r.serve) ServeHandedEvents();
     return 0;
@@ -62,6 +66,10 @@ TEST_CASE("events from other threads arrive on the window thread one at a time, 
     Receiver state;
     SUBCASE("the window answers sent messages only") {}
     SUBCASE("the window also takes events on its hand-over slot") { state.serve = true; }
+    SUBCASE("the window thread sleeps in its own loop, where events are handed to it") {
+        state.serve = true;
+        state.idleLoop = true;
+    }
     receiver = &state;
     state.windowThread = GetCurrentThreadId();
     HWND window = CreateReceiverWindow();
@@ -75,12 +83,19 @@ TEST_CASE("events from other threads arrive on the window thread one at a time, 
             event.text = sender == 0 ? L"a" : L"b";
             DeliverEvent(window, WM_IRC_EVENT, event);
             state.returned[sender] = sequence;
+            if (state.idleLoop && sequence % 8 == 0) Sleep(30);  // now and then a lone event
         }
+        PostMessageW(window, WM_NULL, 0, 0);  // wakes a loop that waits for messages only now
     };
     std::thread first(send, 0), second(send, 1);
     DWORD deadline = GetTickCount() + 20000;
     while (state.returned[0] + state.returned[1] < 2 * (EVENTS_PER_SENDER - 1) && GetTickCount() < deadline) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        if (state.idleLoop) {
+            while (WaitForMessageOrEvent()) {
+            }
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     }
@@ -95,8 +110,9 @@ TEST_CASE("events from other threads arrive on the window thread one at a time, 
         REQUIRE(arrived.size() == EVENTS_PER_SENDER);
         for (int i = 0; i < EVENTS_PER_SENDER; ++i) CHECK(arrived[i] == i);
     }
-    if (state.serve) CHECK(state.handedOver > EVENTS_PER_SENDER);
-    else CHECK(state.handedOver == 0);
+    if (state.idleLoop) CHECK(state.handedIdle > 0);
+    else if (state.serve) CHECK(state.handedOver > EVENTS_PER_SENDER);
+    else CHECK(state.handedOver + state.handedIdle == 0);
 }
 
 namespace {
