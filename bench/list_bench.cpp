@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "base/device_layout.h"
 #include "bench_clock.h"
+#include "bench_host.h"
 #include "chat/chat_document.h"
 #include "chat/chat_tabs.h"
 #include "irc/connection_control.h"
@@ -32,16 +32,6 @@
 namespace {
 
 constexpr int RUNS = 5;
-constexpr int CLIENT_WIDTH = 240;
-constexpr int CLIENT_HEIGHT = 294;
-
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // As the window thread goes in a flood: events one after another, a look at
 // the queue every 5 ms, and back to the loop (painting, timers) when
@@ -79,17 +69,7 @@ void Measure(const char* what, int count, const std::function<void(int)>& line,
     std::fflush(stdout);
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-struct BenchHost : TabHost, MenuRefresh, UserQuestions {
-    HWND window = nullptr;
-    HWND HostWindow() const override { return window; }
-    SIZE ClientSize() const override { return {CLIENT_WIDTH, CLIENT_HEIGHT}; }
-    bool AutoScrollOn() const override { return true; }
-    void FocusInput() override {}
-    void RefreshMenus() override {}
+struct ListBenchHost : BenchHost, MenuRefresh, UserQuestions {
     void UpdateMenus() override {}
     void UpdateLastMessagesMenu() override {}
     void AskToAcceptCertificate() override {}
@@ -125,17 +105,10 @@ int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 50000;
     std::string only = argc > 2 ? argv[2] : "";
     auto runs = [&](const char* stage) { return only.empty() || only == stage; };
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!InitHTMLControl(instance)) return 1;
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = HostProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = L"ZeltoBenchHost";
-    RegisterClassW(&windowClass);
-    ChooseDevice(true);
+    ListBenchHost host;
+    if (!host.Open()) return 1;
 
     std::printf("%d lines of a channel list, %d runs each\n", count, RUNS);
-    std::vector<std::wstring> html;
     if (runs("format")) Measure("formatting (presenter's text to HTML)", count, [&](int n) { ListEntryHtml(n); });
 
     BareView bare;
@@ -143,9 +116,6 @@ int main(int argc, char** argv) {
         Measure("document and layout, no window", count, [&](int n) { bare.Append(ListEntryHtml(n)); },
                 [&] { bare.Reset(); });
 
-    BenchHost host;
-    host.window = CreateWindowExW(0, L"ZeltoBenchHost", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, CLIENT_WIDTH,
-                                  CLIENT_HEIGHT, nullptr, nullptr, instance, nullptr);
     ChatTabs tabs(host);
     tabs.CreateStrip(host.window, 345);
     // As in the flood benchmark: the list fills the System tab while a channel is shown.
