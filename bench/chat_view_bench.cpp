@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "base/device_layout.h"
 #include "bench_clock.h"
+#include "bench_host.h"
 #include "chat/chat_tabs.h"
 #include "mobile/html_viewer.h"
 #include "presentation/line_formatter.h"
@@ -22,14 +22,6 @@ namespace {
 
 const int CHECKPOINTS[] = {10, 1000, 100000};
 constexpr int WINDOW = 1000;  // appends measured up to each checkpoint (all of them before the first)
-
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // The six kinds of line in turn, each long enough to wrap on the small screen.
 std::wstring Fragment(int n) {
@@ -97,38 +89,11 @@ void MeasureRepaint(HWND view, int fragments) {
     std::fflush(stdout);
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-constexpr int CLIENT_WIDTH = 240;
-constexpr int CLIENT_HEIGHT = 294;
-
-// A plain window hosting the tab set, as the main window does.
-struct BenchHost : TabHost {
-    HWND window = nullptr;
-    HWND HostWindow() const override { return window; }
-    SIZE ClientSize() const override { return {CLIENT_WIDTH, CLIENT_HEIGHT}; }
-    bool AutoScrollOn() const override { return true; }
-    void FocusInput() override {}
-    void RefreshMenus() override {}
-};
-
 }  // namespace
 
 int main() {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!InitHTMLControl(instance)) return 1;
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = HostProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = L"ZeltoBenchHost";
-    RegisterClassW(&windowClass);
-    ChooseDevice(true);
-
     BenchHost host;
-    host.window = CreateWindowExW(0, L"ZeltoBenchHost", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, CLIENT_WIDTH,
-                                  CLIENT_HEIGHT, nullptr, nullptr, instance, nullptr);
+    if (!host.Open()) return 1;
     ChatTabs tabs(host);
     tabs.CreateStrip(host.window, 345);
     tabs.AddTab(SYSTEM_TAB);
@@ -144,7 +109,8 @@ int main() {
         [&](int n) { MeasureRepaint(tabs.TabView(0), n); });
 
     HWND viewer = CreateWindowExW(0, L"DISPLAYCLASS", L"", WS_POPUP | WS_VISIBLE, 0, 19, CLIENT_WIDTH,
-                                  CLIENT_HEIGHT - 19 - Device().inputHeight, nullptr, nullptr, instance, nullptr);
+                                  CLIENT_HEIGHT - 19 - Device().inputHeight, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     ChatTab direct;  // for its document set-up only: head and style sheet
     direct.view = viewer;
     tabs.ResetDocument(direct);

@@ -1,5 +1,7 @@
 // The chat view of each tab: one HTML document per tab, opened once and then
 // appended to fragment by fragment, reset automatically before it grows long.
+#include <utility>
+
 #include "base/string_table.h"
 #include "chat/chat_document.h"
 #include "chat/chat_tabs.h"
@@ -10,6 +12,18 @@ namespace {
 
 void Send(HWND view, UINT message, const wchar_t* text) {
     if (view) SendMessageW(view, message, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// The oldest kept fragment's storage takes the new one: a flood of lines
+// allocates nothing here.
+void KeepRecent(ChatTab& tab, const std::wstring& html) {
+    std::wstring kept;
+    if (tab.recentLines.size() >= RECENT_LINES) {
+        kept = std::move(tab.recentLines.front());
+        tab.recentLines.pop_front();
+    }
+    kept.assign(html);
+    tab.recentLines.push_back(std::move(kept));
 }
 
 }  // namespace
@@ -39,8 +53,7 @@ void ChatTabs::AppendHtml(ChatTab& tab, const std::wstring& html) {
         tab.lineCount = static_cast<unsigned>(tab.recentLines.size()) + 1;
     }
     Send(tab.view, VIEWER_APPEND_HTML, html.c_str());
-    if (tab.recentLines.size() >= RECENT_LINES) tab.recentLines.pop_front();
-    tab.recentLines.push_back(html);
+    KeepRecent(tab, html);
     ++tab.lineCount;
 }
 

@@ -1,5 +1,9 @@
 #include "mobile/html_document.h"
 
+#include <string_view>
+
+using namespace std::literals;
+
 namespace {
 
 constexpr size_t MAX_OPEN_ELEMENTS = 256;   // deeper nesting keeps the innermost style
@@ -7,49 +11,50 @@ constexpr uint8_t MAX_LEVEL = 8;            // deeper lists are indented no furt
 constexpr size_t MAX_HIDDEN_TEXT = 1 << 20;  // of a style sheet or a title
 
 bool StylesText(const std::wstring& element) {
-    return element == L"span" || element == L"b" || element == L"strong" || element == L"i" || element == L"em" ||
-           element == L"u" || element == L"font" || element == L"a" || element == L"code" || element == L"tt" ||
-           element == L"td" || element == L"th";
+    return element == L"span"sv || element == L"b"sv || element == L"strong"sv || element == L"i"sv ||
+           element == L"em"sv || element == L"u"sv || element == L"font"sv || element == L"a"sv ||
+           element == L"code"sv || element == L"tt"sv || element == L"td"sv || element == L"th"sv;
 }
 
 bool IsHeading(const std::wstring& element) {
     return element.size() == 2 && element[0] == L'h' && element[1] >= L'1' && element[1] <= L'6';
 }
 
-bool IsList(const std::wstring& element) { return element == L"ul" || element == L"ol"; }
+bool IsList(const std::wstring& element) { return element == L"ul"sv || element == L"ol"sv; }
 
 bool IsBlock(const std::wstring& element) {
-    return element == L"p" || element == L"div" || IsHeading(element) || IsList(element) || element == L"li" ||
-           element == L"blockquote" || element == L"dl" || element == L"dt" || element == L"dd" ||
-           element == L"table" || element == L"tr";
+    return element == L"p"sv || element == L"div"sv || IsHeading(element) || IsList(element) || element == L"li"sv ||
+           element == L"blockquote"sv || element == L"dl"sv || element == L"dt"sv || element == L"dd"sv ||
+           element == L"table"sv || element == L"tr"sv;
 }
 
 bool OpensLevel(const std::wstring& element) {
-    return IsList(element) || element == L"blockquote" || element == L"dd";
+    return IsList(element) || element == L"blockquote"sv || element == L"dd"sv;
 }
 
 // Whether an empty line separates the block from what is around it; a list
 // inside another list has none.
 bool HasGap(const std::wstring& element, uint8_t outerLevel) {
     if (IsList(element)) return outerLevel == 0;
-    return element == L"p" || IsHeading(element) || element == L"blockquote" || element == L"dl" ||
-           element == L"table";
+    return element == L"p"sv || IsHeading(element) || element == L"blockquote"sv || element == L"dl"sv ||
+           element == L"table"sv;
 }
 
 bool HidesText(const std::wstring& element) {
-    return element == L"head" || element == L"title" || element == L"style" || element == L"script";
+    return element == L"head"sv || element == L"title"sv || element == L"style"sv || element == L"script"sv;
 }
 
 // The presentational attributes of an element, as style declarations: the
 // colours of a font, the look of a link.
 std::vector<StyleDeclaration> Hints(const HtmlToken& token) {
     std::vector<StyleDeclaration> hints;
-    if (token.name == L"a" && !token.Attribute(L"href").empty()) {
+    if (token.name == L"a"sv && !token.Attribute(L"href").empty()) {
         hints.push_back(StyleDeclaration{L"color", L"blue"});
         hints.push_back(StyleDeclaration{L"text-decoration", L"underline"});
     }
-    if (token.name != L"font") return hints;
-    std::wstring colour = token.Attribute(L"color"), background = token.Attribute(L"bgcolor");
+    if (token.name != L"font"sv) return hints;
+    const std::wstring& colour = token.Attribute(L"color");
+    const std::wstring& background = token.Attribute(L"bgcolor");
     if (!colour.empty()) hints.push_back(StyleDeclaration{L"color", colour});
     if (!background.empty()) hints.push_back(StyleDeclaration{L"background-color", background});
     return hints;
@@ -71,26 +76,26 @@ std::wstring Collapsed(const std::wstring& text) {
 // innermost open element outwards but not beyond `boundary` elements: a new
 // list item ends the open one of its list, a new paragraph the open one.
 struct ImpliedEnd {
-    const wchar_t* element;
-    const wchar_t* ends;
-    const wchar_t* boundaries[3];
+    std::wstring_view element;
+    std::wstring_view ends;
+    std::wstring_view boundaries[3];
 };
 const ImpliedEnd IMPLIED_ENDS[] = {
-    {L"li", L"li", {L"ul", L"ol", nullptr}},
-    {L"dt", L"dt", {L"dl", nullptr, nullptr}},
-    {L"dt", L"dd", {L"dl", nullptr, nullptr}},
-    {L"dd", L"dt", {L"dl", nullptr, nullptr}},
-    {L"dd", L"dd", {L"dl", nullptr, nullptr}},
-    {L"tr", L"tr", {L"table", nullptr, nullptr}},
-    {L"td", L"td", {L"tr", L"table", nullptr}},
-    {L"td", L"th", {L"tr", L"table", nullptr}},
-    {L"th", L"td", {L"tr", L"table", nullptr}},
-    {L"th", L"th", {L"tr", L"table", nullptr}},
+    {L"li", L"li", {L"ul", L"ol", {}}},
+    {L"dt", L"dt", {L"dl", {}, {}}},
+    {L"dt", L"dd", {L"dl", {}, {}}},
+    {L"dd", L"dt", {L"dl", {}, {}}},
+    {L"dd", L"dd", {L"dl", {}, {}}},
+    {L"tr", L"tr", {L"table", {}, {}}},
+    {L"td", L"td", {L"tr", L"table", {}}},
+    {L"td", L"th", {L"tr", L"table", {}}},
+    {L"th", L"td", {L"tr", L"table", {}}},
+    {L"th", L"th", {L"tr", L"table", {}}},
 };
 
-bool IsOneOf(const std::wstring& name, const wchar_t* const (&names)[3]) {
-    for (const wchar_t* candidate : names)
-        if (candidate && name == candidate) return true;
+bool IsOneOf(const std::wstring& name, const std::wstring_view (&names)[3]) {
+    for (std::wstring_view candidate : names)
+        if (!candidate.empty() && name == candidate) return true;
     return false;
 }
 
@@ -166,7 +171,7 @@ void HtmlDocument::HandleStartTag(const HtmlToken& token) {
         return;
     }
     if (!hidden_.empty()) return;
-    if (name == L"br") AddBreak();
+    if (name == L"br"sv) AddBreak();
     else if (IsBlock(name) && !token.selfClosing) OpenBlock(token);
     else if (StylesText(name) && !token.selfClosing) OpenInline(token);
     // Anything else (html, body, unknown elements such as <spot/>) shows nothing.
@@ -192,7 +197,7 @@ void HtmlDocument::OpenBlock(const HtmlToken& token) {
     CloseImplied(token.name);
     uint8_t outer = CurrentLevel();
     BlockBoundary(HasGap(token.name, outer));
-    std::wstring marker = token.name == L"li" ? ItemMarker() : std::wstring();
+    std::wstring marker = token.name == L"li"sv ? ItemMarker() : std::wstring();
     uint8_t level = OpensLevel(token.name) && outer < MAX_LEVEL ? outer + 1 : outer;
     OpenElement element{token.name, ResolveStyle(CurrentStyle(), token), level};
     Push(element);
@@ -201,7 +206,7 @@ void HtmlDocument::OpenBlock(const HtmlToken& token) {
 
 void HtmlDocument::OpenInline(const HtmlToken& token) {
     const std::wstring& name = token.name;
-    if (name == L"td" || name == L"th") {
+    if (name == L"td"sv || name == L"th"sv) {
         CloseImplied(name);
         if (!atLineStart_ && !pendingSpace_) {  // cells of a row stand apart
             spaceStyle_ = CurrentStyle();
@@ -209,7 +214,7 @@ void HtmlDocument::OpenInline(const HtmlToken& token) {
         }
     }
     OpenElement element{name, ResolveStyle(CurrentStyle(), token), CurrentLevel()};
-    std::wstring target = name == L"a" ? token.Attribute(L"href") : std::wstring();
+    std::wstring target = name == L"a"sv ? token.Attribute(L"href") : std::wstring();
     if (!target.empty()) {
         uint32_t start = NextOffset();
         element.link = static_cast<int>(links_.size());
@@ -221,7 +226,7 @@ void HtmlDocument::OpenInline(const HtmlToken& token) {
 void HtmlDocument::CloseImplied(const std::wstring& name) {
     if (IsBlock(name)) {
         for (size_t open = stack_.size(); open > 0; --open) {
-            if (stack_[open - 1].name != L"p") continue;
+            if (stack_[open - 1].name != L"p"sv) continue;
             CloseFrom(open - 1);
             break;
         }
@@ -286,7 +291,7 @@ std::wstring HtmlDocument::ItemMarker() {
         OpenElement& list = stack_[open - 1];
         if (!IsList(list.name)) continue;
         ++list.items;
-        return list.name == L"ol" ? std::to_wstring(list.items) + L"." : std::wstring(1, L'\x2022');
+        return list.name == L"ol"sv ? std::to_wstring(list.items) + L"." : std::wstring(1, L'\x2022');
     }
     return std::wstring(1, L'\x2022');
 }
@@ -298,9 +303,9 @@ uint32_t HtmlDocument::NextOffset() const {
 
 void HtmlDocument::AddPlace(const HtmlToken& token) {
     uint32_t at = NextOffset();
-    std::wstring id = token.Attribute(L"id");
+    const std::wstring& id = token.Attribute(L"id");
     if (!id.empty()) places_.emplace(id, at);
-    std::wstring name = token.name == L"a" ? token.Attribute(L"name") : std::wstring();
+    std::wstring name = token.name == L"a"sv ? token.Attribute(L"name") : std::wstring();
     if (!name.empty()) places_.emplace(name, at);
 }
 
@@ -314,8 +319,8 @@ void HtmlDocument::EndHidden(const std::wstring& name) {
     for (size_t open = hidden_.size(); open > 0; --open) {
         if (hidden_[open - 1] != name) continue;
         if (open == hidden_.size()) {
-            if (name == L"title") title_ = Collapsed(hiddenText_);
-            else if (name == L"style") AddStyleSheet(hiddenText_);
+            if (name == L"title"sv) title_ = Collapsed(hiddenText_);
+            else if (name == L"style"sv) AddStyleSheet(hiddenText_);
         }
         hidden_.resize(open - 1);
         hiddenText_.clear();
@@ -370,13 +375,17 @@ uint16_t HtmlDocument::Intern(const TextStyle& style) {
 }
 
 uint16_t HtmlDocument::ResolveStyle(uint16_t parent, const HtmlToken& token) {
-    std::wstring classes = token.Attribute(L"class");
+    const std::wstring& classes = token.Attribute(L"class");
     std::vector<StyleDeclaration> hints = Hints(token);
-    std::wstring key = std::to_wstring(parent) + L'|' + token.name + L'|' + classes;
-    for (const StyleDeclaration& hint : hints) key += L'|' + hint.property + L'=' + hint.value;
+    // Built in a kept buffer: the same few keys come with every line.
+    std::wstring& key = styleKey_;
+    key.clear();
+    key.append(std::to_wstring(parent)).append(1, L'|').append(token.name).append(1, L'|').append(classes);
+    for (const StyleDeclaration& hint : hints)
+        key.append(1, L'|').append(hint.property).append(1, L'=').append(hint.value);
     auto found = resolved_.find(key);
     if (found != resolved_.end()) return found->second;
     uint16_t style = Intern(sheet_.Resolve(styles_[parent], token.name, classes, hints));
-    resolved_.emplace(std::move(key), style);
+    resolved_.emplace(key, style);
     return style;
 }

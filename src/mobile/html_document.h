@@ -108,6 +108,7 @@ private:
     std::vector<StyleSpan> spans_;
     std::vector<TextStyle> styles_;
     std::unordered_map<std::wstring, uint16_t> resolved_;  // "parent|element|classes|colours" -> style
+    std::wstring styleKey_;  // the key being looked up, kept between lookups
     std::vector<OpenElement> stack_;  // the open elements that style text or hold blocks
     uint16_t bodyStyle_ = 0;
     std::vector<std::wstring> hidden_;  // open head/title/style/script elements: their text is not shown

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwctype>
 
 namespace {
@@ -186,10 +187,44 @@ int HtmlFonts::Measure(const StyleFont& font, const wchar_t* text, int length) {
     return measured ? units : 0;
 }
 
+std::vector<int16_t>& HtmlFonts::AdvancesOf(HFONT font) {
+    if (!lastAdvances_ || advancesFont_ != font) {
+        std::vector<int16_t>& table = knownAdvances_[font];
+        if (table.empty()) table.assign(ADVANCE_TABLE, UNKNOWN_ADVANCE);
+        advancesFont_ = font;
+        lastAdvances_ = &table;
+    }
+    return *lastAdvances_;
+}
+
+int HtmlFonts::KnownWidth(const StyleFont& font, const wchar_t* text, int length) {
+    const std::vector<int16_t>& advances = AdvancesOf(font.font);
+    int width = 0;
+    for (int i = 0; i < length; ++i) {
+        wchar_t c = text[i];
+        if (c >= ADVANCE_TABLE || advances[c] == UNKNOWN_ADVANCE) return -1;
+        width += advances[c];
+    }
+    return width;
+}
+
+void HtmlFonts::LearnAdvances(const StyleFont& font, const wchar_t* text, int units) {
+    std::vector<int16_t>& advances = AdvancesOf(font.font);
+    for (int i = 0; i < units; ++i) {
+        int advance = extents_[i] - (i > 0 ? extents_[i - 1] : 0);
+        if (text[i] < ADVANCE_TABLE && advance >= 0 && advance <= INT16_MAX)
+            advances[text[i]] = static_cast<int16_t>(advance);
+    }
+}
+
 int HtmlFonts::TextWidth(const StyleFont& font, const wchar_t* text, int length) {
     if (length <= 0) return 0;
+    int known = KnownWidth(font, text, length);
+    if (known >= 0) return known;
     int units = Measure(font, text, length);
-    return units > 0 ? extents_[static_cast<size_t>(units) - 1] : length * (font.ascent / 2 + 1);
+    if (units <= 0) return length * (font.ascent / 2 + 1);
+    if (!byGlyph_) LearnAdvances(font, text, units);
+    return extents_[static_cast<size_t>(units) - 1];
 }
 
 int HtmlFonts::FittingChars(const StyleFont& font, const wchar_t* text, int length, int maxWidth) {

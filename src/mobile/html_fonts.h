@@ -65,6 +65,12 @@ private:
     // Fills extents_ (the width of the first i + 1 units drawn) and, for text
     // holding surrogates, glyphs_ and clusters_; returns the units measured.
     int Measure(const StyleFont& font, const wchar_t* text, int length);
+    // The advances GDI gave each character of `font` so far, for characters
+    // below ADVANCE_TABLE (UNKNOWN_ADVANCE where none was measured yet).
+    std::vector<int16_t>& AdvancesOf(HFONT font);
+    // The width of text summed from known advances; -1 when one is not known.
+    int KnownWidth(const StyleFont& font, const wchar_t* text, int length);
+    void LearnAdvances(const StyleFont& font, const wchar_t* text, int units);
 
     HDC dc_ = nullptr;  // a screen-compatible memory DC used for measuring
     HGDIOBJ originalFont_ = nullptr;
@@ -76,6 +82,13 @@ private:
     std::vector<const StyleFont*> byStyle_;
     std::map<const StyleFont*, std::vector<const StyleFont*>> fallbacks_;
     GlyphLookup glyphLookup_;
+    // GDI measures text as the sum of its characters' advances (no kerning):
+    // a word made of characters measured before is measured without it.
+    static constexpr wchar_t ADVANCE_TABLE = 0x0800;
+    static constexpr int16_t UNKNOWN_ADVANCE = -1;
+    std::map<HFONT, std::vector<int16_t>> knownAdvances_;
+    HFONT advancesFont_ = nullptr;  // the font asked for last, and its table
+    std::vector<int16_t>* lastAdvances_ = nullptr;
     // The last measurement, reused between calls.
     bool byGlyph_ = false;
     std::vector<INT> extents_;

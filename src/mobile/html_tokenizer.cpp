@@ -1,6 +1,7 @@
 #include "mobile/html_tokenizer.h"
 
 #include <cwctype>
+#include <string_view>
 
 namespace {
 
@@ -15,7 +16,11 @@ const Entity NAMED_ENTITIES[] = {
     {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"nbsp", 0x00A0}, {L"apos", L'\''},
 };
 
-wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
+// Tag and attribute names are ASCII: the C library's call is kept for the rest.
+wchar_t Lower(wchar_t c) {
+    if (c < 0x80) return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+    return static_cast<wchar_t>(std::towlower(c));
+}
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f'; }
 
@@ -59,7 +64,7 @@ bool DecodeEntity(const std::wstring& body, std::wstring& text) {
 }
 
 // Reads the attributes of a tag body (after the name).
-std::vector<HtmlAttribute> Attributes(const std::wstring& tag, size_t pos) {
+std::vector<HtmlAttribute> Attributes(std::wstring_view tag, size_t pos) {
     std::vector<HtmlAttribute> attributes;
     while (pos < tag.size()) {
         while (pos < tag.size() && (IsSpace(tag[pos]) || tag[pos] == L'/')) ++pos;
@@ -75,7 +80,7 @@ std::vector<HtmlAttribute> Attributes(const std::wstring& tag, size_t pos) {
             if (pos < tag.size() && (tag[pos] == L'"' || tag[pos] == L'\'')) {
                 wchar_t quote = tag[pos++];
                 size_t end = tag.find(quote, pos);
-                if (end == std::wstring::npos) end = tag.size();
+                if (end == std::wstring_view::npos) end = tag.size();
                 value = tag.substr(pos, end - pos);
                 pos = end + 1;
             } else {
@@ -92,7 +97,7 @@ std::vector<HtmlAttribute> Attributes(const std::wstring& tag, size_t pos) {
 
 // Turns the text between '<' and '>' into a token; false for comments,
 // declarations and processing instructions, which show nothing.
-bool ParseTag(const std::wstring& tag, HtmlToken& token) {
+bool ParseTag(std::wstring_view tag, HtmlToken& token) {
     size_t pos = 0;
     bool end = !tag.empty() && tag[0] == L'/';
     if (end) ++pos;
@@ -101,6 +106,7 @@ bool ParseTag(const std::wstring& tag, HtmlToken& token) {
     if (pos == nameStart) return false;
     token = HtmlToken{};
     token.kind = end ? HtmlToken::Kind::EndTag : HtmlToken::Kind::StartTag;
+    token.name.reserve(pos - nameStart);
     for (size_t i = nameStart; i < pos; ++i) token.name += Lower(tag[i]);
     if (!end) {
         token.selfClosing = tag.back() == L'/';
@@ -115,15 +121,21 @@ bool StartsTag(wchar_t next) {
 
 }  // namespace
 
-std::wstring HtmlToken::Attribute(const wchar_t* wanted) const {
+const std::wstring& HtmlToken::Attribute(const wchar_t* wanted) const {
+    static const std::wstring NONE;
     for (const HtmlAttribute& attribute : attributes)
         if (attribute.name == wanted) return attribute.value;
-    return std::wstring();
+    return NONE;
 }
 
 void HtmlTokenizer::Feed(const std::wstring& html, std::vector<HtmlToken>& out) {
-    std::wstring input = pending_ + html;
-    pending_.clear();
+    // Most pieces end where a tag or the text ends: nothing waits to be joined to them.
+    std::wstring joined;
+    if (!pending_.empty()) {
+        joined = pending_ + html;
+        pending_.clear();
+    }
+    const std::wstring& input = joined.empty() ? html : joined;
     std::wstring text;
     auto flushText = [&] {
         if (text.empty()) return;
@@ -152,7 +164,7 @@ void HtmlTokenizer::Feed(const std::wstring& html, std::vector<HtmlToken>& out) 
             }
             flushText();
             HtmlToken token;
-            if (!comment && ParseTag(input.substr(pos + 1, close - pos - 1), token) &&
+            if (!comment && ParseTag(std::wstring_view(input).substr(pos + 1, close - pos - 1), token) &&
                 input[pos + 1] != L'!' && input[pos + 1] != L'?')
                 out.push_back(std::move(token));
             pos = close + (comment ? 3 : 1);
@@ -169,10 +181,12 @@ void HtmlTokenizer::Feed(const std::wstring& html, std::vector<HtmlToken>& out) 
                 ++pos;
             }
         } else {
-            text += c;
-            ++pos;
+            size_t next = input.find_first_of(L"<&", pos);
+            if (next == std::wstring::npos) next = input.size();
+            text.append(input, pos, next - pos);
+            pos = next;
         }
     }
     flushText();
-    pending_ = input.substr(pos);
+    pending_.assign(input, pos, std::wstring::npos);
 }

@@ -18,7 +18,7 @@ struct HtmlToken {
     std::wstring text;      // Text: entities already decoded
 
     // The value of the first attribute of that (lower-case) name; empty when absent.
-    std::wstring Attribute(const wchar_t* name) const;
+    const std::wstring& Attribute(const wchar_t* name) const;
 };
 
 class HtmlTokenizer {

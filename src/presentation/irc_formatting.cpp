@@ -117,6 +117,8 @@ int32_t IrcColour(int number) {
     return number >= 0 && number < 16 ? STANDARD_COLOURS[number] : IrcLook::DEFAULT_COLOUR;
 }
 
+bool HasIrcFormatting(const std::wstring& text) { return text.find_first_of(CODES) != std::wstring::npos; }
+
 std::vector<IrcRun> SplitIrcFormatting(const std::wstring& text) {
     std::vector<IrcRun> runs;
     CodeState state;

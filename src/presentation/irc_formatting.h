@@ -33,6 +33,9 @@ struct IrcRun {
 // neither was set). Empty runs are left out.
 std::vector<IrcRun> SplitIrcFormatting(const std::wstring& text);
 
+// Whether the text holds any of the codes above.
+bool HasIrcFormatting(const std::wstring& text);
+
 // 0xRRGGBB of the standard colours 0 (white) to 15 (light grey);
 // DEFAULT_COLOUR for any other number (99 means the default, 16 to 98 are the
 // extended colours, not drawn).

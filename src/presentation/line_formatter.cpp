@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <iterator>
 
 #include "presentation/irc_formatting.h"
 
@@ -13,10 +14,6 @@ constexpr int MAX_TIME_STAMP = 18;
 std::wstring NickHead(const std::wstring& nickHtml) {
     return L"<span class=\"nick\">" + nickHtml + L"&nbsp;</span><span class=\"time\">(" +
            LineFormatter::FormatTimeStamp() + L")</span>:<br>";
-}
-
-std::wstring ClassSpan(const wchar_t* cls, const std::wstring& html) {
-    return L"<span class=\"" + std::wstring(cls) + L"\">" + html + L"</span><br>";
 }
 
 std::wstring HexColour(int32_t rgb) {
@@ -50,6 +47,47 @@ std::wstring ClosingTags(const IrcLook& look) {
     return tags;
 }
 
+void AppendEscaped(std::wstring& out, const wchar_t* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        switch (text[i]) {
+        case L'"': out += L"&quot;<spot/>"; break;
+        case L'&': out += L"&amp;<spot/>"; break;
+        case L'<': out += L"&lt;<spot/>"; break;
+        case L'>': out += L"&gt;<spot/>"; break;
+        default: out += text[i]; break;
+        }
+    }
+}
+
+// Most lines carry no formatting code: they are escaped as they are, without
+// cutting them into runs first.
+void AppendIrcText(std::wstring& out, const std::wstring& text) {
+    if (!HasIrcFormatting(text)) {
+        AppendEscaped(out, text.data(), text.size());
+        return;
+    }
+    for (const IrcRun& run : SplitIrcFormatting(text)) {
+        out += OpeningTags(run.look);
+        AppendEscaped(out, run.text.data(), run.text.size());
+        out += ClosingTags(run.look);
+    }
+}
+
+// <span class="cls">text</span><br> written into one string.
+std::wstring ClassSpan(const wchar_t* cls, const std::wstring& text) {
+    constexpr wchar_t OPEN[] = L"<span class=\"";
+    constexpr wchar_t CLOSE[] = L"</span><br>";
+    constexpr size_t ESCAPE_ROOM = 16;  // a few escaped characters fit without growing
+    std::wstring html;
+    html.reserve(std::size(OPEN) + std::wcslen(cls) + text.size() + ESCAPE_ROOM + std::size(CLOSE));
+    html += OPEN;
+    html += cls;
+    html += L"\">";
+    AppendIrcText(html, text);
+    html += CLOSE;
+    return html;
+}
+
 }  // namespace
 
 std::wstring LineFormatter::FormatMessageLine(std::wstring nick, std::wstring text) {
@@ -57,46 +95,34 @@ std::wstring LineFormatter::FormatMessageLine(std::wstring nick, std::wstring te
 }
 
 std::wstring LineFormatter::FormatActionLine(std::wstring nick, std::wstring text) {
-    return NickHead(FormatIrcText(nick)) + ClassSpan(L"me", FormatIrcText(text));
+    return NickHead(FormatIrcText(nick)) + ClassSpan(L"me", text);
 }
 
-std::wstring LineFormatter::FormatSysLine(std::wstring text) {
-    return ClassSpan(L"sys", FormatIrcText(text));
-}
+std::wstring LineFormatter::FormatSysLine(std::wstring text) { return ClassSpan(L"sys", text); }
 
-std::wstring LineFormatter::FormatInfoLine(std::wstring text) {
-    return ClassSpan(L"info", FormatIrcText(text));
-}
+std::wstring LineFormatter::FormatInfoLine(std::wstring text) { return ClassSpan(L"info", text); }
 
 std::wstring LineFormatter::FormatTopicLine(std::wstring text) {
     return L"<span class=\"time\">(" + FormatTimeStamp() + L")</span>:&nbsp;" +
-           ClassSpan(L"topic", FormatIrcText(text));
+           ClassSpan(L"topic", text);
 }
 
 std::wstring LineFormatter::FormatNoticeLine(std::wstring name, std::wstring text, bool outgoing) {
     std::wstring arrow = outgoing ? L"-->" : L"<--";
-    return NickHead(arrow + L" " + FormatIrcText(name)) + ClassSpan(L"notice", FormatIrcText(text));
+    return NickHead(arrow + L" " + FormatIrcText(name)) + ClassSpan(L"notice", text);
 }
 
 std::wstring LineFormatter::EscapeHtml(std::wstring text) {
     std::wstring out;
     out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'"': out += L"&quot;<spot/>"; break;
-        case L'&': out += L"&amp;<spot/>"; break;
-        case L'<': out += L"&lt;<spot/>"; break;
-        case L'>': out += L"&gt;<spot/>"; break;
-        default: out += c; break;
-        }
-    }
+    AppendEscaped(out, text.data(), text.size());
     return out;
 }
 
 std::wstring LineFormatter::FormatIrcText(std::wstring text) {
     std::wstring html;
-    for (const IrcRun& run : SplitIrcFormatting(text))
-        html += OpeningTags(run.look) + EscapeHtml(run.text) + ClosingTags(run.look);
+    html.reserve(text.size());
+    AppendIrcText(html, text);
     return html;
 }
 

@@ -1,5 +1,7 @@
 // Server text for the System tab: the connecting line, lines no handler took,
 // the message of the day and the channel list.
+#include <utility>
+
 #include "base/code_page.h"
 #include "base/string_table.h"
 #include "presentation/event_presenters.h"
@@ -45,15 +47,13 @@ void PresentListEntry(PresenterContext& context, IrcEvent& event) {
     size_t blank = text.find(L' ');
     size_t start = blank == std::wstring::npos ? 0 : blank + 1;
     size_t colon = text.find(L':');
-    std::wstring topic;
-    size_t end = text.size();
-    if (colon != std::wstring::npos) {
-        topic = text.substr(colon + 1);
-        end = colon;
-    }
-    std::wstring entry = end > start ? text.substr(start, end - start) : std::wstring();
-    if (!topic.empty()) entry += L"(" + topic + L")";
-    AppendToSystem(context, LF::FormatInfoLine(entry));
+    size_t end = colon == std::wstring::npos ? text.size() : colon;
+    size_t topicStart = colon == std::wstring::npos ? text.size() : colon + 1;
+    std::wstring entry;
+    entry.reserve(text.size() + 2);
+    if (end > start) entry.append(text, start, end - start);
+    if (topicStart < text.size()) entry.append(L"(").append(text, topicStart).append(L")");
+    AppendToSystem(context, LF::FormatInfoLine(std::move(entry)));
 }
 
 // :server 323 me :End of LIST

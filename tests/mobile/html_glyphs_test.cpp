@@ -96,3 +96,30 @@ TEST_CASE("an emoji is measured as one glyph and never cut in two") {
     }
     CHECK(covered == word.size() + 1);
 }
+
+TEST_CASE("text is measured as GDI measures it, whether its characters were measured before or not") {
+    HtmlDocument document;
+    document.AddStyleSheet(std::wstring(SHEET) + L" .b {font-weight: bold} .i {font-style: italic}");
+    document.Append(L"x<span class=\"b\">b</span><span class=\"i\">i</span>", true);
+    HtmlFonts fonts;
+    HDC dc = CreateCompatibleDC(nullptr);
+    REQUIRE(dc);
+    const std::wstring texts[] = {L"#room12345 1 ([+nt] )", L"Wall of MMMM iiii", L"\x0436\x0444 caf\x00e9 ~_|",
+                                  L" ", L"12345 1 room#"};
+    for (const StyleSpan& span : document.Spans()) {
+        const StyleFont& font = fonts.ForStyle(span.style, document.Styles());
+        CAPTURE(std::get<0>(font.key));
+        CAPTURE(std::get<2>(font.key));
+        HGDIOBJ before = SelectObject(dc, font.font);
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass finds every character measured
+            for (const std::wstring& text : texts) {
+                CAPTURE(pass);
+                SIZE gdi = {};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &gdi);
+                CHECK(fonts.TextWidth(font, text.c_str(), static_cast<int>(text.size())) == gdi.cx);
+            }
+        }
+        SelectObject(dc, before);
+    }
+    DeleteDC(dc);
+}
