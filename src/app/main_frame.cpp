@@ -190,8 +190,6 @@ LRESULT MainFrame::OnIrcEvent(WPARAM, LPARAM lParam) {
     // An own nick the server confirmed while Preferences is open is the one
     // the form keeps unless the user typed another.
     if (event->kind == IrcEventKind::NickChange) preferences.FollowOwnNick();
-    // Lets the connection thread go on with the next line at once.
-    Sleep(0);
     ServeHandedEvents();
     return 0;
 }
