@@ -3,21 +3,7 @@
 #include "base/string_table.h"
 #include "dialog_ids.h"
 #include "resource_ids.h"
-
-namespace {
-
-// "AB:CD:...", with a space after every eighth byte so that the narrow screen
-// can wrap it.
-std::wstring WrappableFingerprint(const std::wstring& digits) {
-    std::wstring text;
-    for (size_t i = 0; i < digits.size(); i += 2) {
-        if (i) text += i % 16 == 0 ? L' ' : L':';
-        text += digits.substr(i, 2);
-    }
-    return text;
-}
-
-}  // namespace
+#include "settings/certificate_pin.h"
 
 const CertificateDialog::Route CertificateDialog::MESSAGE_MAP[] = {
     {WM_INITDIALOG, &CertificateDialog::OnInitDialog},
@@ -25,7 +11,7 @@ const CertificateDialog::Route CertificateDialog::MESSAGE_MAP[] = {
 };
 
 bool CertificateDialog::Run(HWND owner, const std::wstring& serverName, const std::wstring& fingerprint) {
-    question = FormatText(IDS_ACCEPT_CERT_QUESTION, serverName, WrappableFingerprint(fingerprint));
+    question = FormatText(IDS_ACCEPT_CERT_QUESTION, serverName, ReadableFingerprint(fingerprint, 8));
     accepted = false;
     RunModal(owner, IDD_CERTIFICATE_SP, IDD_CERTIFICATE_PPC);
     return accepted;

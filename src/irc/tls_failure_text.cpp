@@ -4,6 +4,7 @@
 
 #include "base/string_table.h"
 #include "resources/resource_ids.h"
+#include "settings/certificate_pin.h"
 
 namespace {
 
@@ -51,13 +52,4 @@ std::vector<std::wstring> TlsFailureLines(const TlsHandshakeResult& result, cons
     lines.push_back(FormatText(IDS_CERT_FINGERPRINT, ReadableFingerprint(result.certificate.fingerprint)));
     lines.push_back(LoadText(IDS_CERT_PIN_HINT));
     return lines;
-}
-
-std::wstring ReadableFingerprint(const std::wstring& digits) {
-    std::wstring text;
-    for (size_t i = 0; i < digits.size(); i += 2) {
-        if (i) text += L':';
-        text += digits.substr(i, 2);
-    }
-    return text;
 }

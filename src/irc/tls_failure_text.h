@@ -9,6 +9,3 @@
 
 // One line per entry; none for a handshake the user stopped.
 std::vector<std::wstring> TlsFailureLines(const TlsHandshakeResult& result, const std::wstring& serverName);
-
-// "AB:CD:..." from 64 hex digits: a pair per byte, as a pin may be written.
-std::wstring ReadableFingerprint(const std::wstring& digits);

@@ -17,3 +17,12 @@ std::wstring NormalizedPin(const std::wstring& text) {
     }
     return digits.size() == PIN_DIGITS ? digits : std::wstring();
 }
+
+std::wstring ReadableFingerprint(const std::wstring& digits, size_t groupBytes) {
+    std::wstring text;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        if (i) text += groupBytes > 0 && (i / 2) % groupBytes == 0 ? L' ' : L':';
+        text += digits.substr(i, 2);
+    }
+    return text;
+}
