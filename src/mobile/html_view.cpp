@@ -56,13 +56,12 @@ void HtmlView::Resize(int width, int height) {
     viewHeight_ = height;
     if (widthChanged) Relayout();
     ScrollTo(scrollY_);
-    InvalidateAll();
+    InvalidateAll();  // the scroll bar's thumb follows the height too
 }
 
 void HtmlView::Relayout() {
     layout_.Reset(TextWidth() - 2 * MARGIN);
     layout_.Extend(document_, fonts_);
-    InvalidateAll();
 }
 
 PaintView HtmlView::PaintAt(HDC dc, const RECT& clip, int scrollY) const {
@@ -76,7 +75,7 @@ PaintView HtmlView::PaintAt(HDC dc, const RECT& clip, int scrollY) const {
 
 // The text within clip and the scroll bar beside it, as at scrollY.
 void HtmlView::PaintAll(HDC dc, const RECT& clip, int scrollY) {
-    RECT text = Intersection(clip, RECT{0, 0, TextWidth(), viewHeight_});
+    RECT text = Intersection(clip, TextArea());
     if (!IsRectEmpty(&text)) PaintHtml(PaintAt(dc, text, scrollY), document_, layout_, fonts_);
     RECT strip = BarStrip();
     RECT barPart = Intersection(clip, strip);
@@ -91,6 +90,7 @@ void HtmlView::Paint(HDC dc, const RECT& clip) {
 void HtmlView::PaintCurrent(HDC dc, const RECT& clip) {
     PaintAll(dc, clip, scrollY_);
 }
+
 // The link under a point of the pane (what the screen shows there), -1 for none.
 int HtmlView::LinkAt(int x, int y) {
     int documentY = y + shownY_;
@@ -228,9 +228,8 @@ void HtmlView::DragThumb(int y) {
 // the pane marked for painting brings as soon as the thread is back in its
 // loop (a timer would cost three more calls to the window server: set, fire,
 // kill), or, for text that came in, with the owner's request in a view that
-// draws on request; within
-// FRAME_MS of the last frame it waits for the rest of the interval. A hidden
-// view schedules nothing: showing it paints it whole.
+// draws on request; within FRAME_MS of the last frame it waits for the rest of
+// the interval. A hidden view schedules nothing: showing it paints it whole.
 void HtmlView::ScheduleFrame(bool onRequest) {
     if (frameDue_) return;  // the frame already due covers this change too
     if (!IsWindowVisible(pane_)) {
@@ -298,7 +297,7 @@ void HtmlView::ScrollShownText(HDC dc) {
     int delta = shownY_ - scrollY_;
     if (delta == 0) return;
     shownY_ = scrollY_;
-    RECT text = {0, 0, TextWidth(), viewHeight_};
+    RECT text = TextArea();
     HRGN uncovered = std::abs(delta) < viewHeight_ ? CreateRectRgn(0, 0, 0, 0) : nullptr;
     RECT exposed = text;
     if (uncovered && ScrollDC(dc, 0, delta, &text, &text, uncovered, nullptr)) GetRgnBox(uncovered, &exposed);
@@ -312,7 +311,7 @@ void HtmlView::ScrollShownText(HDC dc) {
 void HtmlView::InvalidateChanges() {
     int delta = shownY_ - scrollY_;
     shownY_ = scrollY_;
-    RECT text = {0, 0, TextWidth(), viewHeight_};
+    RECT text = TextArea();
     if (delta != 0 && std::abs(delta) < viewHeight_)
         ScrollWindowEx(pane_, 0, delta, &text, &text, nullptr, nullptr, SW_INVALIDATE);
     else if (delta != 0)
@@ -328,7 +327,7 @@ void HtmlView::InvalidateChanges() {
 
 // Draws the text of the area as the pane shows it now, and nothing outside it.
 void HtmlView::PaintText(HDC dc, RECT area) {
-    area = Intersection(area, RECT{0, 0, TextWidth(), viewHeight_});
+    area = Intersection(area, TextArea());
     if (IsRectEmpty(&area)) return;
     SaveDC(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);

@@ -86,6 +86,7 @@ public:
 private:
     int MaxScroll() const;
     int TextWidth() const { return std::max(0, viewWidth_ - barWidth_); }
+    RECT TextArea() const { return RECT{0, 0, TextWidth(), viewHeight_}; }
     RECT BarStrip() const { return RECT{TextWidth(), 0, viewWidth_, viewHeight_}; }
     ScrollExtent Extent() const { return ScrollExtent{layout_.TotalHeight(), viewHeight_, scrollY_}; }
     int LineStep() const;
